@@ -1,0 +1,59 @@
+# Native Linux: the SDL show, the tools, the tests and the benchmarks.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+
+# Units for this platform that need no window: the FreeType atlas raster and the linked-in song.
+set(HEADLESS_SOURCES "")
+set(SDL_SOURCES "")
+foreach(f ${PLATFORM_SOURCES})
+  get_filename_component(stem ${f} NAME_WE)
+  if(stem MATCHES "_sdl$")
+    list(APPEND SDL_SOURCES ${f})
+  else()
+    list(APPEND HEADLESS_SOURCES ${f})
+  endif()
+endforeach()
+
+# The song, linked into the binary as a byte array.
+set(SONG_CPP ${CMAKE_CURRENT_BINARY_DIR}/song_data.cpp)
+set(SONG_DEPENDS "")
+if(EXISTS ${ZARNEX_SONG})
+  set(SONG_DEPENDS ${ZARNEX_SONG})
+endif()
+add_custom_command(OUTPUT ${SONG_CPP}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${ZARNEX_SONG} -DOUTPUT=${SONG_CPP} -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_song.cmake
+  DEPENDS ${SONG_DEPENDS} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_song.cmake
+  COMMENT "Embedding the song")
+
+add_library(zarnex_headless STATIC ${HEADLESS_SOURCES} ${SONG_CPP})
+target_compile_options(zarnex_headless PRIVATE $<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:SOURCE>,${SONG_CPP}>>:${ZARNEX_WARNINGS}>)
+target_link_libraries(zarnex_headless PUBLIC PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
+
+# Everything the show draws and plays, without window or device; GL is left to the program.
+# Static libraries that call each other (show <-> platform) are linked as one rescanned group:
+# link a program with $<LINK_GROUP:RESCAN,${ZARNEX_LIBS},...its own platform libraries>.
+set(ZARNEX_LIBS zarnex_show zarnex_music zarnex_headless)
+add_library(zarnex_all INTERFACE)
+target_link_libraries(zarnex_all INTERFACE PkgConfig::FREETYPE PkgConfig::FONTCONFIG Threads::Threads)
+
+if(SDL_SOURCES)
+  add_executable(zarnex ${SDL_SOURCES})
+  target_compile_options(zarnex PRIVATE ${ZARNEX_WARNINGS})
+  target_link_libraries(zarnex PRIVATE "$<LINK_GROUP:RESCAN,${ZARNEX_LIBS}>" zarnex_all PkgConfig::SDL2 OpenGL::GL GLU)
+endif()
+
+# Offscreen Mesa context shared by the pixel tests and the capture tool.
+add_library(zarnex_offscreen STATIC tools/common/offscreen_gl.cpp tools/common/png_writer.cpp)
+target_compile_options(zarnex_offscreen PRIVATE ${ZARNEX_WARNINGS})
+target_link_libraries(zarnex_offscreen PUBLIC OpenGL::EGL OpenGL::OpenGL GLU)
+
+set(ZARNEX_BUILD_ROOT "${PROJECT_SOURCE_DIR}/build" CACHE PATH "Root of the four build trees")
+enable_testing()
+add_subdirectory(tools)
+add_subdirectory(tests)
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/bench/CMakeLists.txt AND NOT ZARNEX_SANITIZE)
+  add_subdirectory(bench)
+endif()

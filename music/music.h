@@ -1,0 +1,174 @@
+// The music engine's records and its program-wide state: one device, one module,
+// 32 channels and 256 voices. Shared only inside the music engine and its tools.
+#pragma once
+
+#include <cstdint>
+
+struct Module;
+using TickRoutine = void (*)(Module*);
+
+struct PatternCell {
+    uint8_t note;        // 0 none, 1..96 a note, 255 key-off
+    uint8_t instrument;  // 0 none, 1..128
+    uint8_t volume;      // volume-column byte
+    uint8_t effect;
+    uint8_t parameter;
+};
+
+struct Pattern {
+    int32_t rows;
+    PatternCell* cells;  // rows x channelCount, row-major
+};
+
+struct EnvelopePoint {
+    uint16_t tick;
+    uint16_t level;
+};
+
+struct Sample {
+    int16_t* data;  // length + 8 frames (guard frames after the end); null when length is 0
+    uint32_t length;
+    uint32_t loopStart;
+    uint32_t loopLength;
+    uint8_t volume;
+    int8_t finetune;
+    int32_t panning;
+    uint8_t loopType;  // 1 none, 2 forward, 4 ping-pong
+    int8_t relativeNote;
+};
+
+struct Instrument {
+    int32_t sampleCount;
+    Sample* samples[16];
+    uint8_t keymap[96];
+    EnvelopePoint volumeEnvelope[20];
+    EnvelopePoint panningEnvelope[20];
+    uint8_t volumePointCount;
+    uint8_t panningPointCount;
+    uint8_t volumeSustain;
+    uint8_t volumeLoopStart;
+    uint8_t volumeLoopEnd;
+    uint8_t panningSustain;
+    uint8_t panningLoopStart;
+    uint8_t panningLoopEnd;
+    uint8_t volumeType;  // bit 0 on, bit 1 sustain, bit 2 loop
+    uint8_t panningType;
+    uint8_t vibratoType;
+    uint8_t vibratoSweep;
+    uint8_t vibratoDepth;
+    uint8_t vibratoRate;
+    uint16_t fadeout;
+};
+
+struct Module {
+    Pattern* patterns;
+    Instrument* instruments;
+    int32_t samplesLeftInTick;
+    int32_t samplesPerTick;
+    int16_t songLength;
+    int16_t restartPosition;
+    int16_t channelCount;
+    int32_t usedPatterns;
+    int32_t patternCount;
+    int16_t instrumentCount;
+    uint16_t flags;  // bit 0: linear frequency table
+    int16_t defaultSpeed;
+    int16_t defaultBpm;
+    uint8_t orderTable[256];
+    uint8_t initialGlobalVolume;
+    int32_t globalVolume;
+    uint8_t globalVolumeSlideMemory;
+    int32_t tick;
+    int32_t speed;
+    int32_t bpm;
+    int32_t row;
+    int32_t orderPosition;
+    int32_t patternDelayTicks;
+    int32_t nextRow;
+    int32_t nextOrder;
+    TickRoutine tickRoutine;
+};
+
+struct Voice {
+    int32_t index;
+    int32_t volume;   // 0..127
+    int32_t panning;  // 0..255; 255 = fully left
+    uint32_t startOffset;
+    Sample* sample;   // null: silent
+    int32_t targetLeft;
+    int32_t targetRight;
+    int32_t positionInt;
+    uint32_t positionFrac;
+    uint32_t stepFrac;
+    uint32_t stepInt;
+    int32_t direction;  // 1 forward, otherwise backward
+    int32_t lastTargetLeft;
+    int32_t lastTargetRight;
+    int32_t currentLeft;   // level x 256
+    int32_t currentRight;
+    float rampStepLeft;
+    float rampStepRight;
+    int32_t rampFramesLeft;
+};
+
+// updateFlags bits
+enum : uint8_t {
+    flagFrequency = 1 << 0,
+    flagVolume = 1 << 1,
+    flagPanning = 1 << 2,
+    flagTrigger = 1 << 3,
+    flagRestart = 1 << 5,
+};
+
+struct Channel {
+    uint8_t note;
+    uint8_t updateFlags;
+    Voice* voice;
+    int32_t period;
+    int32_t volume;
+    int32_t panning;
+    int32_t volumeOffset;
+    int32_t periodOffset;
+    int32_t volumeEnvelopeTick, volumeEnvelopePoint, volumeEnvelopeValue, volumeEnvelopeLevel, volumeEnvelopeSlope;
+    uint8_t volumeEnvelopeDone;
+    int32_t panningEnvelopeTick, panningEnvelopePoint, panningEnvelopeValue, panningEnvelopeLevel,
+        panningEnvelopeSlope;
+    uint8_t panningEnvelopeDone;
+    int32_t fadeLevel;
+    int32_t autoVibratoPosition;
+    int32_t autoVibratoSweepCount;
+    uint8_t keyOff;
+    uint8_t instrument;
+    uint8_t playedNote;
+    int32_t notePeriod;
+    uint8_t lastEffect;
+    int32_t sampleOffsetMemory;
+    uint8_t portaDownMemory, portaUpMemory;
+    uint8_t extraFineDownMemory, extraFineUpMemory;
+    uint8_t volumeSlideMemory;
+    uint8_t panningSlideMemory;
+    uint8_t retrigVolumeChange, retrigInterval;
+    int32_t portamentoTarget;
+    uint8_t portamentoSpeed;
+    int8_t vibratoPosition;
+    uint8_t vibratoSpeed, vibratoDepth;
+    int8_t tremoloPosition;
+    uint8_t tremoloSpeed, tremoloDepth;
+    uint8_t tremorCount, tremorOn, tremorOff;
+    int32_t loopRow;
+    int32_t loopCount;
+    uint8_t waveforms;
+    uint8_t fineVolumeSlideMemory;
+    uint8_t finePortaUpMemory, finePortaDownMemory;
+};
+
+inline constexpr int maxChannels = 32;
+inline constexpr int voiceCount = 256;
+inline constexpr int mixedVoices = 64;
+
+// Program-wide engine state.
+extern Channel channels[maxChannels];
+extern Voice voices[voiceCount];
+extern Sample emptySample;
+extern Instrument emptyInstrument;
+extern int32_t outputRate;

@@ -1,0 +1,8 @@
+// The five scene renderers the schedule picks by time; each takes its local time in seconds.
+#pragma once
+
+void drawIntroScene(float t);
+void drawLatticeScene(float t);
+void drawMetaballScene(float t);
+void drawStarScene(float t);
+void drawTentacleScene(float t);

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Configures and builds the four trees under build/: native (tests, ASan/UBSan, clang),
+# release (native show, tools, benchmarks), win32 (the shipped zarnex.exe) and win64 (for tests).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=${ZARNEX_JOBS:-$(nproc)}
+
+configure() {  # dir, extra cmake arguments...
+  local dir=$1
+  shift
+  [ -f "build/$dir/build.ninja" ] || cmake -S . -B "build/$dir" -G Ninja "$@" >/dev/null
+}
+
+configure native -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DZARNEX_SANITIZE=ON -DZARNEX_FUZZ=ON -DZARNEX_BUILD_ROOT="$root/build"
+configure release -DCMAKE_BUILD_TYPE=Release
+configure win32 -DCMAKE_BUILD_TYPE=Release --toolchain cmake/mingw-i686.cmake
+configure win64 -DCMAKE_BUILD_TYPE=Release --toolchain cmake/mingw-x86_64.cmake
+
+for dir in ${ZARNEX_TREES:-release native win32 win64}; do
+  echo "== building $dir"
+  ninja -C "build/$dir" -j "$jobs"
+done

@@ -1,0 +1,73 @@
+// The progress bar's call sequence, its geometry for every step the show uses, and the state it leaves.
+#include "app/render_window.h"
+#include "tests/support/recording_gl.h"
+#include "tests/support/test_platform.h"
+#include "text2d/screen.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+
+TEST(ProgressBar, FillEndsForEveryStep) {
+    const float steps[] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
+    const int ends[] = {138, 198, 258, 318, 378, 438, 498, 557, 618, 677, 738};
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(progressFillEnd(steps[i]), ends[i]) << steps[i];
+}
+
+TEST(ProgressBar, DrawsFrameAndFillThenPresents) {
+    RenderWindow window("t", 1024, 768, 32, false);
+    clearGlCalls();
+    testPlatform::reset();
+    drawProgress(window, 0.7f);
+    EXPECT_EQ(testPlatform::swaps, 1);
+    EXPECT_EQ(callNames(),
+              "glClear glDisable glDisable glColor3f glMatrixMode glPushMatrix glLoadIdentity gluOrtho2D "
+              "glMatrixMode glPushMatrix glLoadIdentity glLineWidth glBegin glVertex2i glVertex2i glVertex2i "
+              "glVertex2i glEnd glLineWidth glColor3f glBegin glVertex2i glVertex2i glVertex2i glVertex2i glEnd "
+              "glMatrixMode glPopMatrix glMatrixMode glPopMatrix glEnable glEnable");
+    const auto& c = glCalls();
+    EXPECT_EQ(c[0].args[0], GL_COLOR_BUFFER_BIT);  // colour only: depth is not cleared
+    EXPECT_EQ(c[1].args[0], GL_DEPTH_TEST);
+    EXPECT_EQ(c[2].args[0], GL_TEXTURE_2D);
+    EXPECT_EQ(c[3].args, (std::vector<double>{0, 0, 1}));
+    EXPECT_EQ(c[7].args, (std::vector<double>{0, 768, 1024, 0}));  // 768 across, 1024 down, y downwards
+    EXPECT_EQ(c[11].args[0], 2);
+    EXPECT_EQ(c[12].args[0], GL_LINE_LOOP);
+    const std::vector<std::vector<double>> frame = {{20, 490}, {748, 490}, {748, 520}, {20, 520}};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c[13 + i].args, frame[i]);
+    EXPECT_EQ(c[18].args[0], 1);
+    EXPECT_EQ(c[19].args, (std::vector<double>{0.3f, 0.6f, 0.9f}));
+    EXPECT_EQ(c[20].args[0], GL_QUADS);
+    const std::vector<std::vector<double>> fill = {{30, 500}, {557, 500}, {557, 510}, {30, 510}};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(c[21 + i].args, fill[i]);
+    // Leaves texturing and the depth test on, model-view selected.
+    EXPECT_EQ(c[26].args[0], GL_PROJECTION);
+    EXPECT_EQ(c[28].args[0], GL_MODELVIEW);
+    EXPECT_EQ(c[30].args[0], GL_TEXTURE_2D);
+    EXPECT_EQ(c[31].args[0], GL_DEPTH_TEST);
+}
+
+TEST(ScreenSpace, BeginScreenSavesBothMatricesAndEndRestores) {
+    clearGlCalls();
+    beginScreen(640, 480);
+    endScreen();
+    EXPECT_EQ(callNames(),
+              "glMatrixMode glPushMatrix glLoadIdentity gluOrtho2D glMatrixMode glPushMatrix glLoadIdentity "
+              "glMatrixMode glPopMatrix glMatrixMode glPopMatrix");
+    EXPECT_EQ(glCalls()[3].args, (std::vector<double>{0, 640, 0, 480}));
+    EXPECT_EQ(glCalls().back().name, "glPopMatrix");
+    EXPECT_EQ(glCalls()[9].args[0], GL_MODELVIEW);
+}
+
+TEST(View, HeightZeroGivesWidthByOne) {
+    clearGlCalls();
+    resizeView(800, 0);
+    const auto viewport = callsNamed("glViewport");
+    ASSERT_EQ(viewport.size(), 1u);
+    EXPECT_EQ(viewport[0].args, (std::vector<double>{0, 0, 800, 1}));
+    const auto perspective = callsNamed("gluPerspective");
+    ASSERT_EQ(perspective.size(), 1u);
+    EXPECT_EQ(perspective[0].args, (std::vector<double>{60, 800, 0.10000000149011612, 100}));
+    EXPECT_EQ(glCalls().back().name, "glLoadIdentity");
+    EXPECT_EQ(callsNamed("glMatrixMode").back().args[0], GL_MODELVIEW);
+}

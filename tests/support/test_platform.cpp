@@ -1,0 +1,42 @@
+// Test platform layer: stands in for the Win32 and SDL units.
+#include "tests/support/test_platform.h"
+
+#include "app/clock.h"
+#include "app/entry.h"
+#include "app/render_window.h"
+
+namespace testPlatform {
+long double clock = 0;
+int swaps = 0;
+int quitAfterPumps = 0;
+int pumps = 0;
+std::string errorText;
+int errorBoxes = 0;
+const char* windowFailure = nullptr;
+
+void reset() {
+    clock = 0;
+    swaps = 0;
+    quitAfterPumps = 0;
+    pumps = 0;
+    errorText.clear();
+    errorBoxes = 0;
+    windowFailure = nullptr;
+}
+}  // namespace testPlatform
+
+long double clockSeconds() { return testPlatform::clock; }
+
+RenderWindow::RenderWindow(const char*, int width, int height, int, bool) {
+    if (testPlatform::windowFailure) throw testPlatform::windowFailure;
+    resizeView(width, height);
+}
+RenderWindow::~RenderWindow() = default;
+void RenderWindow::swapBuffers() { ++testPlatform::swaps; }
+
+bool pumpMessages() { return ++testPlatform::pumps == testPlatform::quitAfterPumps; }
+
+void showErrorBox(const char* text) {
+    testPlatform::errorText = text;
+    ++testPlatform::errorBoxes;
+}
