@@ -1,0 +1,131 @@
+// The native Linux entry point and window: SDL2 window with a GL 1.x compatibility context,
+// its event pump (keys mapped to Windows virtual-key codes) and the error box.
+#define SDL_MAIN_HANDLED
+#include "app/entry.h"
+#include "app/render_window.h"
+
+#include <SDL.h>
+#include <malloc.h>
+
+#include <cstdio>
+
+namespace {
+SDL_Window* sdlWindow(const RenderWindow& w) { return static_cast<SDL_Window*>(w.hwnd); }
+
+// True when the primary display offers exactly this size, so a real mode change is possible.
+bool findMode(int width, int height, SDL_DisplayMode& mode) {
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        if (SDL_GetDisplayMode(0, i, &mode) == 0 && mode.w == width && mode.h == height) return true;
+    }
+    return false;
+}
+
+// The keys the show can tell apart, as Windows virtual-key codes; others are not recorded.
+struct KeyCode {
+    SDL_Keycode sdl;
+    unsigned vk;
+};
+constexpr KeyCode keyTable[] = {
+    {SDLK_ESCAPE, 27},  {SDLK_RETURN, 13},   {SDLK_SPACE, 32},    {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},
+    {SDLK_LEFT, 0x25},  {SDLK_UP, 0x26},     {SDLK_RIGHT, 0x27},  {SDLK_DOWN, 0x28},   {SDLK_LSHIFT, 0x10},
+    {SDLK_RSHIFT, 0x10}, {SDLK_LCTRL, 0x11}, {SDLK_RCTRL, 0x11},  {SDLK_PAUSE, 0x13},  {SDLK_PAGEUP, 0x21},
+    {SDLK_PAGEDOWN, 0x22}, {SDLK_END, 0x23}, {SDLK_HOME, 0x24},   {SDLK_INSERT, 0x2D}, {SDLK_DELETE, 0x2E},
+};
+
+int virtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + (key - SDLK_F1);
+    for (const KeyCode& k : keyTable)
+        if (k.sdl == key) return static_cast<int>(k.vk);
+    return -1;
+}
+}  // namespace
+
+RenderWindow::RenderWindow(const char* title, int width, int height, int colorBits, bool fullScreen) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw "Create window failed";
+
+    SDL_DisplayMode mode{};
+    const bool modeChange = fullScreen && findMode(width, height, mode);
+
+    const int channelBits = colorBits >= 24 ? 8 : 5;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channelBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+
+    const Uint32 flags = SDL_WINDOW_OPENGL | (modeChange ? SDL_WINDOW_FULLSCREEN : 0);
+    const int x = modeChange ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = modeChange ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags);
+    if (!window) throw "Create window failed";
+    hwnd = window;
+    if (modeChange) SDL_SetWindowDisplayMode(window, &mode);
+    hdc = window;  // SDL draws through the window itself; there is no separate device context.
+
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) throw "Create GL Context failed";
+    hglrc = context;
+    if (SDL_GL_MakeCurrent(window, context) != 0) throw "Select Contexts failed";
+
+    SDL_DisableScreenSaver();
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    resizeView(width, height);
+    if (modeChange) SDL_ShowCursor(SDL_DISABLE);
+}
+
+RenderWindow::~RenderWindow() {
+    SDL_Window* window = sdlWindow(*this);
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(hglrc));
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+void RenderWindow::swapBuffers() { SDL_GL_SwapWindow(sdlWindow(*this)); }
+
+bool pumpMessages() {
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                quit = true;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (const int vk = virtualKey(event.key.keysym.sym); vk >= 0)
+                    setKey(static_cast<unsigned>(vk), event.type == SDL_KEYDOWN);
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    resizeView(event.window.data1, event.window.data2);
+                break;
+            default:
+                break;
+        }
+    }
+    return quit;
+}
+
+void showErrorBox(const char* text) {
+    // Also on stderr, so a run without anyone at the screen still says why it ended.
+    std::fprintf(stderr, "ERROR: %s\n", text);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ERROR", text, nullptr);
+}
+
+int main() {
+    // Keep glibc from returning freed pages to the system and handing the driver fresh ones
+    // every frame: that page churn costs the software renderer most of its speed.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    runShow();
+    return 0;
+}
