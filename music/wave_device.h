@@ -1,0 +1,22 @@
+// The platform's wave-output device as the mixing thread sees it: one looping ring of
+// 16-bit stereo PCM and a byte counter of what has been played. One implementation per
+// platform (WINMM, SDL); programs that only render offline link one that never opens.
+#pragma once
+
+#include <cstdint>
+
+// Opens the default device for 16-bit stereo PCM at rate frames per second; false if none.
+bool waveDeviceOpen(int rate);
+// Hands the device the whole ring as one looping buffer (bytes = ring size in bytes).
+void waveDevicePrepare(int16_t* ring, uint32_t bytes);
+// Begins playing the prepared ring in an endless loop.
+void waveDeviceStart();
+// Bytes played since waveDeviceStart (wraps at 2^32).
+uint32_t waveDevicePosition();
+// Takes the ring back from the device (it may still be sounding until waveDeviceReset).
+void waveDeviceUnprepare();
+// Stops playback at once.
+void waveDeviceReset();
+void waveDeviceClose();
+// Called by the mixing thread on itself: the highest scheduling priority the platform grants.
+void waveDeviceRaisePriority();
