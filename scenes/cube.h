@@ -1,0 +1,14 @@
+// The cube primitive of the three cube scenes and the frame-counted spin angle they share.
+#pragma once
+
+// Degrees; grows by 0.2 with every frame of the lattice, star and tentacle scenes.
+extern float spinAngle;
+
+// The axis-aligned cube from -h to +h on each axis: one GL_QUADS batch of 24 vertices in the
+// current colour, no normals or texture coordinates.
+void drawCube(float h);
+
+// One arm of ten shrinking cubes along the local +z axis: straight (the star) or bending at every
+// cube with the sines of t (the tentacles).
+void drawStraightArm(float t);
+void drawBentArm(float t);
