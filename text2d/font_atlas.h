@@ -23,3 +23,20 @@ public:
 };
 
 inline constexpr int atlasSize = 512;
+inline constexpr float rowHeightFactor = 1.333f;
+
+// Pixels between neighbouring cells of a row.
+inline constexpr int glyphGap(bool italic) { return italic ? 4 : 2; }
+
+// Row height for a cell height: height x 1.333, truncated.
+int32_t atlasRowHeight(int height);
+
+// A placed cell in bitmap coordinates (y growing downwards): its right edge and its row's bottom edge.
+struct GlyphCell {
+    int right;
+    int bottom;
+};
+
+// The placement walk: codes from 0 upwards fill rows left to right, top row first. Returns how
+// many codes got a cell (code i's cell is cells[i]); the rest found no room.
+int placeGlyphs(const int32_t advance[256], int rowHeight, int gap, GlyphCell cells[256]);
