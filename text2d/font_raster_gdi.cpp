@@ -9,6 +9,17 @@
 #include <cstring>
 
 struct FontRaster::State {
+    // An object still selected into a DC cannot be deleted: the DC's own objects go back first.
+    void releaseFont() {
+        if (oldFont) SelectObject(dc, oldFont);
+        DeleteObject(font);
+    }
+    void releaseBitmapAndDc() {
+        if (oldBitmap) SelectObject(dc, oldBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+
     HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
     HFONT font = nullptr;
@@ -16,21 +27,6 @@ struct FontRaster::State {
     HGDIOBJ oldFont = nullptr;
     void* bits = nullptr;
 };
-
-namespace {
-// An object still selected into a DC cannot be deleted: put the DC's own objects back first.
-void releaseFont(FontRaster::State& s) {
-    if (!s.font) return;
-    if (s.oldFont) SelectObject(s.dc, s.oldFont);
-    DeleteObject(s.font);
-}
-
-void releaseBitmapAndDc(FontRaster::State& s) {
-    if (s.oldBitmap) SelectObject(s.dc, s.oldBitmap);
-    DeleteObject(s.bitmap);
-    DeleteDC(s.dc);
-}
-}  // namespace
 
 FontRaster::FontRaster(const char* face, int height, bool bold, bool italic) : state_(new State) {
     State& s = *state_;
@@ -65,7 +61,7 @@ FontRaster::FontRaster(const char* face, int height, bool bold, bool italic) : s
     s.font = CreateFontA(height, 0, 0, 0, bold ? 900 : 400, italic ? TRUE : FALSE, FALSE, FALSE, ANSI_CHARSET,
                          OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, 0, face);
     if (!s.font) {
-        releaseBitmapAndDc(s);
+        s.releaseBitmapAndDc();
         delete state_;
         throw "Font failed to create truetype";
     }
@@ -73,8 +69,8 @@ FontRaster::FontRaster(const char* face, int height, bool bold, bool italic) : s
 }
 
 FontRaster::~FontRaster() {
-    releaseFont(*state_);
-    releaseBitmapAndDc(*state_);
+    state_->releaseFont();
+    state_->releaseBitmapAndDc();
     delete state_;
 }
 
