@@ -1,0 +1,16 @@
+// The software mixer: voices 0 ... 63 into a stereo float buffer (16-bit sample units), with
+// interpolation, sample loops and volume ramps; and the conversion to 16-bit PCM.
+#pragma once
+
+#include "music/music.h"
+
+// Sets the ramp length for an output rate: 128 frames at 44,100 Hz.
+void setMixerRate(int rate);
+int rampFrameCount();
+// Clears all 256 voices: own index, step 1.0, silent.
+void clearVoices();
+
+// Adds frameCount frames (left, right floats per frame) of voices 0 ... 63 into buffer.
+void mixVoices(float* buffer, int frameCount);
+// Rounds to the nearest integer (ties to even) and clips to 16 bits, 2 x frameCount values.
+void convertBlock(int16_t* destination, const float* source, int frameCount);

@@ -1,0 +1,10 @@
+// The song source of the native builds: the song linked into the binary as identifier 102.
+#include "music/module_source.h"
+
+extern const unsigned char embeddedSong[];
+extern const std::size_t embeddedSongSize;
+
+ResourceStream* openStream(ResourceName name) {
+    if (!name.text && name.id == songResourceId) return newResourceStream(embeddedSong, embeddedSongSize);
+    return newResourceStream(nullptr, 0);
+}

@@ -1,0 +1,13 @@
+// The song source of the Windows build: resources of type "XM" in the executable's own image.
+#include "music/module_source.h"
+
+#include <windows.h>
+
+ResourceStream* openStream(ResourceName name) {
+    // Results are not checked: a missing resource gives an empty stream, which the loader refuses.
+    HRSRC info = FindResourceA(nullptr, name.text ? name.text : MAKEINTRESOURCEA(name.id), "XM");
+    HGLOBAL handle = LoadResource(nullptr, info);
+    const auto* data = static_cast<const unsigned char*>(LockResource(handle));
+    const DWORD size = SizeofResource(nullptr, info);
+    return newResourceStream(data, data ? size : 0);
+}

@@ -1,0 +1,330 @@
+// The XM loader: header, packed patterns, instruments and delta-coded samples into a Module.
+// Input is outside data: every count is bounded by the format's limits or by the bytes the
+// stream still holds, and every index the player and mixer follow is made to point inside.
+#include "music/xm_loader.h"
+
+#include "music/player.h"
+#include "music/wave_output.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const char signature[] = "Extended Module: ";
+
+// Little-endian fields from the stream; a short read leaves zeros.
+class FieldReader {
+public:
+    explicit FieldReader(ResourceStream* stream) : stream_(stream) {
+        streamSeek(stream_, 0, 2);
+        size_ = streamTell(stream_);
+        streamSeek(stream_, 0, 0);
+    }
+
+    void bytes(void* destination, int32_t count) {
+        if (count <= 0) return;
+        std::memset(destination, 0, static_cast<size_t>(count));
+        streamRead(destination, count, stream_);
+    }
+    uint8_t u8() {
+        uint8_t b[1];
+        bytes(b, 1);
+        return b[0];
+    }
+    uint16_t u16() {
+        uint8_t b[2];
+        bytes(b, 2);
+        return static_cast<uint16_t>(b[0] | b[1] << 8);
+    }
+    uint32_t u32() {
+        uint8_t b[4];
+        bytes(b, 4);
+        return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+    }
+    int64_t tell() const { return streamTell(stream_); }
+    int64_t remaining() const { return size_ - tell(); }
+    // Absolute seek, kept inside the stream.
+    void seekTo(int64_t position) {
+        streamSeek(stream_, static_cast<int32_t>(std::clamp<int64_t>(position, 0, size_)), 0);
+    }
+    void skip(int64_t count) { seekTo(tell() + count); }
+
+private:
+    ResourceStream* stream_;
+    int64_t size_ = 0;
+};
+
+// Cells of one pattern from its packed bytes; bytes missing at the end read as 0.
+class PackedBytes {
+public:
+    explicit PackedBytes(std::vector<uint8_t> data) : data_(std::move(data)) {}
+    uint8_t next() { return at_ < data_.size() ? data_[at_++] : 0; }
+
+private:
+    std::vector<uint8_t> data_;
+    size_t at_ = 0;
+};
+
+void decodeCell(PackedBytes& in, PatternCell& cell) {
+    const uint8_t b = in.next();
+    if (b & 0x80) {
+        uint8_t* fields[5] = {&cell.note, &cell.instrument, &cell.volume, &cell.effect, &cell.parameter};
+        for (int i = 0; i < 5; ++i)
+            if (b & (1 << i)) *fields[i] = in.next();
+    } else {
+        cell.note = b;
+        cell.instrument = in.next();
+        cell.volume = in.next();
+        cell.effect = in.next();
+        cell.parameter = in.next();
+    }
+    if (cell.note == 97)
+        cell.note = 255;
+    else if (cell.note > 97)
+        cell.note = 0;  // not a note in any table
+    if (cell.instrument > 128) cell.instrument = 0;
+}
+
+// Cells are allocated for at least one row, so that row 0 of any pattern can be read.
+PatternCell* allocateCells(int rows, int channels) {
+    return new PatternCell[static_cast<size_t>(std::max(rows, 1)) * static_cast<size_t>(channels)]{};
+}
+
+void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
+    const int channels = module->channelCount;
+    for (int p = 0; p < storedPatterns; ++p) {
+        in.u32();  // header length: the header is taken as 9 bytes
+        in.u8();   // packing type
+        const int rows = std::min<int>(in.u16(), maxRows);
+        const uint16_t packedSize = in.u16();
+        const int64_t dataStart = in.tell();
+        if (p < module->patternCount) {
+            Pattern& pattern = module->patterns[p];
+            pattern.rows = rows;
+            pattern.cells = allocateCells(rows, channels);
+            if (packedSize != 0) {
+                std::vector<uint8_t> packed(static_cast<size_t>(std::min<int64_t>(packedSize, in.remaining())));
+                in.bytes(packed.data(), static_cast<int32_t>(packed.size()));
+                PackedBytes cells(std::move(packed));
+                for (int i = 0; i < rows * channels; ++i) decodeCell(cells, pattern.cells[i]);
+            }
+        }
+        // The next pattern starts after the declared data, however many bytes the cells used.
+        in.seekTo(dataStart + packedSize);
+    }
+    for (int p = storedPatterns; p < module->usedPatterns; ++p) {
+        module->patterns[p].rows = 64;
+        module->patterns[p].cells = allocateCells(64, channels);
+    }
+}
+
+void readEnvelope(FieldReader& in, EnvelopePoint* points) {
+    for (int i = 0; i < maxEnvelopePoints; ++i) {
+        points[i].tick = in.u16();
+        points[i].level = in.u16();
+    }
+}
+
+// Point counts beyond the stored points and indices beyond the used points are pulled inside.
+void clampEnvelope(uint8_t& count, uint8_t& type, uint8_t& sustain, uint8_t& loopStart, uint8_t& loopEnd) {
+    count = std::min<uint8_t>(count, maxEnvelopePoints);
+    const uint8_t last = count > 0 ? static_cast<uint8_t>(count - 1) : 0;
+    sustain = std::min(sustain, last);
+    loopStart = std::min(loopStart, last);
+    loopEnd = std::min(loopEnd, last);
+    if (count < 2) type = 0;
+}
+
+struct SampleHeader {
+    Sample* sample;
+    int width;  // bits per stored value
+};
+
+SampleHeader readSampleHeader(FieldReader& in) {
+    Sample* s = new Sample{};
+    s->length = in.u32();
+    s->loopStart = in.u32();
+    s->loopLength = in.u32();
+    s->volume = in.u8();
+    s->finetune = static_cast<int8_t>(in.u8());
+    const uint8_t type = in.u8();
+    s->loopType = 1;
+    int width = 8;
+    if (type & 1) s->loopType = 2;
+    if (type & 2) s->loopType = 4;
+    if (type & 0x10) width = 16;
+    if (s->loopType == 1) {
+        s->loopStart = 0;
+        s->loopLength = s->length;
+    }
+    if (width == 16) {
+        s->length /= 2;
+        s->loopStart /= 2;
+        s->loopLength /= 2;
+    }
+    if (s->loopLength == 0) {
+        s->loopStart = 0;
+        s->loopLength = s->length;
+        s->loopType = 1;
+    }
+    s->panning = in.u8();
+    s->relativeNote = static_cast<int8_t>(in.u8());
+    in.skip(23);
+    return {s, width};
+}
+
+// A sample cannot hold more frames than the stream has left, and its loop lies inside it.
+void fitSample(Sample* s, int64_t framesAvailable) {
+    if (s->length > framesAvailable) s->length = static_cast<uint32_t>(std::max<int64_t>(framesAvailable, 0));
+    if (s->loopStart >= s->length) {
+        s->loopStart = 0;
+        s->loopLength = s->length;
+        s->loopType = 1;
+    } else if (static_cast<uint64_t>(s->loopStart) + s->loopLength > s->length) {
+        s->loopLength = s->length - s->loopStart;
+    }
+}
+
+void readSampleData(FieldReader& in, SampleHeader header) {
+    Sample* s = header.sample;
+    const int bytesPerFrame = header.width / 8;
+    fitSample(s, in.remaining() / bytesPerFrame);
+    if (s->length == 0) return;
+    const size_t frames = s->length;
+    std::vector<uint8_t> stored(frames * static_cast<size_t>(bytesPerFrame));
+    in.bytes(stored.data(), static_cast<int32_t>(stored.size()));
+    s->data = new int16_t[frames + 8]{};
+    // Deltas are summed in 16 bits; 8-bit values widened first give the same frames.
+    uint16_t sum = 0;
+    for (size_t k = 0; k < frames; ++k) {
+        const uint16_t delta = header.width == 8 ? static_cast<uint16_t>(stored[k] << 8)
+                                                 : static_cast<uint16_t>(stored[2 * k] | stored[2 * k + 1] << 8);
+        sum = static_cast<uint16_t>(sum + delta);
+        s->data[k] = static_cast<int16_t>(sum);
+    }
+    // The frame after the loop end is what interpolation reads on the loop's last frame.
+    const uint32_t end = s->loopStart + s->loopLength;
+    if (s->loopType == 2) s->data[end] = s->data[s->loopStart];
+    if (s->loopType == 4) s->data[end] = s->data[end - 1];
+}
+
+bool readInstrument(FieldReader& in, Instrument& instrument) {
+    const int64_t start = in.tell();
+    const int64_t end = start + in.u32();
+    in.skip(23);
+    const int count = in.u16();
+    if (count > maxSamples) return false;
+    instrument.sampleCount = count;
+    std::fill(std::begin(instrument.samples), std::end(instrument.samples), &emptySample);
+    if (count == 0) {
+        in.seekTo(end);
+        return true;
+    }
+    in.u32();  // sample header size: each header is taken as 40 bytes
+    in.bytes(instrument.keymap, sizeof instrument.keymap);
+    readEnvelope(in, instrument.volumeEnvelope);
+    readEnvelope(in, instrument.panningEnvelope);
+    instrument.volumePointCount = in.u8();
+    instrument.panningPointCount = in.u8();
+    instrument.volumeSustain = in.u8();
+    instrument.volumeLoopStart = in.u8();
+    instrument.volumeLoopEnd = in.u8();
+    instrument.panningSustain = in.u8();
+    instrument.panningLoopStart = in.u8();
+    instrument.panningLoopEnd = in.u8();
+    instrument.volumeType = in.u8();
+    instrument.panningType = in.u8();
+    instrument.vibratoType = in.u8();
+    instrument.vibratoSweep = in.u8();
+    instrument.vibratoDepth = in.u8();
+    instrument.vibratoRate = in.u8();
+    instrument.fadeout = static_cast<uint16_t>(in.u16() * 2);
+    clampEnvelope(instrument.volumePointCount, instrument.volumeType, instrument.volumeSustain,
+                  instrument.volumeLoopStart, instrument.volumeLoopEnd);
+    clampEnvelope(instrument.panningPointCount, instrument.panningType, instrument.panningSustain,
+                  instrument.panningLoopStart, instrument.panningLoopEnd);
+    in.seekTo(end);
+
+    SampleHeader headers[maxSamples];
+    for (int i = 0; i < count; ++i) {
+        headers[i] = readSampleHeader(in);
+        instrument.samples[i] = headers[i].sample;
+    }
+    for (int i = 0; i < count; ++i) readSampleData(in, headers[i]);
+    return true;
+}
+
+}  // namespace
+
+bool parseModule(Module* module, ResourceStream* stream) {
+    FieldReader in(stream);
+    char found[17];
+    in.bytes(found, 17);
+    if (std::memcmp(found, signature, 17) != 0) return false;
+
+    module->tickRoutine = playTick;
+    module->initialGlobalVolume = 64;
+
+    in.seekTo(60);
+    const int64_t headerSize = in.u32();
+    const int songLength = in.u16();
+    const int restartPosition = in.u16();
+    const int channels = in.u16();
+    const int storedPatterns = in.u16();
+    const int instruments = in.u16();
+    module->flags = in.u16();
+    module->defaultSpeed = static_cast<int16_t>(in.u16());
+    const int bpm = in.u16();
+    in.bytes(module->orderTable, sizeof module->orderTable);
+    in.seekTo(60 + headerSize);
+
+    if (channels < 1 || channels > maxChannels) return false;
+    module->channelCount = static_cast<int16_t>(channels);
+    module->songLength = static_cast<int16_t>(std::clamp(songLength, 1, maxSongLength));
+    module->restartPosition = static_cast<int16_t>(restartPosition < module->songLength ? restartPosition : 0);
+    module->instrumentCount = static_cast<int16_t>(std::min(instruments, maxInstruments));
+    module->defaultBpm = static_cast<int16_t>(std::clamp(bpm, minHeaderBpm, 32767));
+
+    module->usedPatterns = 0;
+    for (int i = 0; i < module->songLength; ++i)
+        if (module->orderTable[i] >= module->usedPatterns) module->usedPatterns = module->orderTable[i] + 1;
+    module->patternCount = std::max(module->usedPatterns, std::min(storedPatterns, maxPatterns));
+    module->patterns = new Pattern[static_cast<size_t>(module->patternCount)]{};
+    readPatterns(in, module, storedPatterns);
+
+    module->instruments = new Instrument[static_cast<size_t>(module->instrumentCount)]{};
+    for (int i = 0; i < module->instrumentCount; ++i)
+        if (!readInstrument(in, module->instruments[i])) return false;
+    return true;
+}
+
+Module* loadModule(ResourceName name) {
+    ResourceStream* stream = streamOpen(name);
+    if (!stream) return nullptr;
+    Module* module = new Module{};
+    const bool parsed = parseModule(module, stream);
+    streamClose(stream);
+    if (parsed) return module;
+    freeModule(module);
+    return nullptr;
+}
+
+bool freeModule(Module* module) {
+    if (!module) return false;
+    if (module == playingModule()) stopPlayback(module);
+    for (int i = 0; i < module->instrumentCount && module->instruments; ++i) {
+        Instrument& instrument = module->instruments[i];
+        for (int k = 0; k < instrument.sampleCount; ++k) {
+            if (!instrument.samples[k] || instrument.samples[k] == &emptySample) continue;
+            delete[] instrument.samples[k]->data;
+            delete instrument.samples[k];
+        }
+    }
+    delete[] module->instruments;
+    for (int p = 0; p < module->patternCount && module->patterns; ++p) delete[] module->patterns[p].cells;
+    delete[] module->patterns;
+    delete module;
+    return true;
+}
