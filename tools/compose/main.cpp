@@ -1,0 +1,24 @@
+// zarnex-compose: writes the show's song, as composed in code, to an XM file.
+#include "tools/common/song_composer.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zarnex-compose out.xm\n");
+        return 2;
+    }
+    const std::vector<uint8_t> bytes = writeXm(composeSong());
+    std::FILE* out = std::fopen(argv[1], "wb");
+    if (!out) {
+        std::fprintf(stderr, "zarnex-compose: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0 || !written) {
+        std::fprintf(stderr, "zarnex-compose: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    std::printf("%s: %zu bytes\n", argv[1], bytes.size());
+    return 0;
+}
