@@ -7,3 +7,13 @@ set_source_files_properties(resources/zarnex.rc PROPERTIES OBJECT_DEPENDS ${ZARN
 target_include_directories(zarnex PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/resources)
 target_link_libraries(zarnex PRIVATE zarnex_show zarnex_music zarnex_show opengl32 glu32 gdi32 winmm)
 target_link_options(zarnex PRIVATE -static -static-libgcc -static-libstdc++ -mwindows)
+
+# Test helpers run under Wine by tests/e2e: a console probe that reports the show's windows,
+# and the show with a resource 102 that is not a module (it must play silently).
+add_executable(window_probe tests/e2e/probe/window_probe.cpp)
+target_compile_options(window_probe PRIVATE ${ZARNEX_WARNINGS})
+target_link_options(window_probe PRIVATE -static -static-libgcc -static-libstdc++)
+add_executable(zarnex_no_song WIN32 ${PLATFORM_SOURCES} tests/e2e/probe/no_song.rc)
+target_compile_options(zarnex_no_song PRIVATE ${ZARNEX_WARNINGS})
+target_link_libraries(zarnex_no_song PRIVATE zarnex_show zarnex_music zarnex_show opengl32 glu32 gdi32 winmm)
+target_link_options(zarnex_no_song PRIVATE -static -static-libgcc -static-libstdc++ -mwindows)

@@ -1,0 +1,54 @@
+// Test helper run under Wine beside the show: reports what the show's windows look like from
+// inside Windows, where X11 cannot see them (the window class, styles, outer rectangle, the
+// text of a message box).
+//   window_probe window   -> "class=GLWindow title=Zarnex style=0x... x=.. y=.. width=.. height=.. screen=WxH"
+//   window_probe errorbox -> "caption=ERROR text=<message> icon=error"
+// Exit code 1 when the window is not there.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+int reportShowWindow() {
+    HWND window = FindWindowA("GLWindow", "Zarnex");
+    if (!window) return 1;
+    char className[64] = {};
+    char title[64] = {};
+    GetClassNameA(window, className, sizeof(className));
+    GetWindowTextA(window, title, sizeof(title));
+    RECT rect;
+    GetWindowRect(window, &rect);
+    std::printf("class=%s title=%s style=0x%lx exstyle=0x%lx x=%ld y=%ld width=%ld height=%ld screen=%dx%d\n",
+                className, title, static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)),
+                static_cast<unsigned long>(GetWindowLongA(window, GWL_EXSTYLE)), rect.left, rect.top,
+                rect.right - rect.left, rect.bottom - rect.top, GetSystemMetrics(SM_CXSCREEN),
+                GetSystemMetrics(SM_CYSCREEN));
+    return 0;
+}
+
+// A message box is a dialog (class "#32770"); its text is the static control with id 0xFFFF and
+// its icon a static control (id 0x14 on Windows, 0x440 under Wine) holding the system icon.
+int reportErrorBox() {
+    HWND box = FindWindowA("#32770", "ERROR");
+    if (!box) return 1;
+    char text[256] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+    const HICON errorIcon = LoadIconA(nullptr, IDI_ERROR);
+    bool icon = false;
+    for (int id : {0x14, 0x440}) {
+        HWND control = GetDlgItem(box, id);
+        if (control && reinterpret_cast<HICON>(SendMessageA(control, STM_GETICON, 0, 0)) == errorIcon) icon = true;
+    }
+    std::printf("caption=ERROR text=%s icon=%s\n", text, icon ? "error" : "other");
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "window") == 0) return reportShowWindow();
+    if (argc == 2 && std::strcmp(argv[1], "errorbox") == 0) return reportErrorBox();
+    std::fprintf(stderr, "usage: window_probe window|errorbox\n");
+    return 2;
+}
