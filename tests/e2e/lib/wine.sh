@@ -4,12 +4,14 @@
 # with a private WINEPREFIX and HOME, and is ended by zx_cleanup on exit, whatever happens.
 #
 #   zx_xvfb [WxH]           private X server (default 1024x768); exports DISPLAY
+#   zx_stop_xvfb            ends it (start another with zx_xvfb)
 #   zx_pulse                private PulseAudio with a null sink "cap"; exports PULSE_SERVER
 #   zx_record FILE          records cap.monitor as raw s16le 44.1 kHz stereo into FILE
 #   zx_prefix ARCH [nosound] private Wine prefix, booted; ARCH is win64 or win32 (qemu-i386)
 #   zx_exe ARCH [NAME]      path of a built Windows program (zarnex, window_probe, zarnex_no_song)
 #   zx_start EXE            starts the show in the background
 #   zx_wait_exit SECONDS    waits for it, prints its exit code (fails on timeout)
+#   zx_stop_wine            kills every Wine process of the prefix
 #   zx_find_window NAME S   waits for a visible X window titled NAME, prints its id
 #   zx_probe ARGS           runs window_probe (window | errorbox) in the prefix
 #   zx_shot FILE            screenshot of the whole screen as PNG
@@ -74,9 +76,15 @@ zx_xvfb() { # [WxH]
     [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || break
   done
   Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >"$ZX_TMP/xvfb.log" 2>&1 &
+  ZX_XVFB_PID=$!
   ZX_PIDS+=($!)
   export DISPLAY=":$n"
   zx_until 20 "Xvfb on $DISPLAY" xdpyinfo
+}
+
+zx_stop_xvfb() {
+  kill "$ZX_XVFB_PID" 2>/dev/null || true
+  wait "$ZX_XVFB_PID" 2>/dev/null || true
 }
 
 zx_pulse() {
@@ -157,9 +165,15 @@ zx_start() { # exe
     set +e
     zx_wine "$exe" >"$ZX_TMP/app.log" 2>&1
     echo $? >"$ZX_TMP/app.rc"
-  ) &
+  ) >/dev/null 2>&1 &
   ZX_APP_PID=$!
   ZX_PIDS+=($!)
+}
+
+# Ends every Wine process of the prefix (the show included) and waits for the server to go.
+zx_stop_wine() {
+  timeout 20 "$ZX_WINESERVER" -k >/dev/null 2>&1 || true
+  timeout 20 "$ZX_WINESERVER" -w >/dev/null 2>&1 || true
 }
 
 zx_running() { [ ! -e "$ZX_TMP/app.rc" ]; }
