@@ -337,7 +337,7 @@ constexpr Tone kAwayTheme[] = {
     {0, "D5", 8},  {8, "Bb4", 4}, {12, "C5", 4},
     {16, "D5", 8}, {24, "F5", 8, Style::Vibrato},
     {32, "E5", 4}, {36, "D5", 4}, {40, "A4", 8},
-    {48, "C#5", 8, Style::Vibrato}, {56, "B4", 4}, {60, "A4", 4},
+    {48, "C#5", 8, Style::Vibrato}, {56, "A4", 4}, {60, "E5", 4},
 };
 constexpr Tone kAwayAnswer[] = {
     {0, "D5", 8},  {8, "Bb4", 4}, {12, "C5", 4},
