@@ -1,0 +1,467 @@
+// Periods, frequencies, envelopes, modulators and the hand-over of a channel to its voice.
+#include "music/voice_control.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A clean channel on voice 3 of a cleared voice table, at full volume, panning and level.
+class VoiceControl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::memset(voices, 0, sizeof voices);
+        for (int v = 0; v < voiceCount; ++v) voices[v].index = v;
+        channel = Channel{};
+        channel.voice = &voices[3];
+        channel.volume = 64;
+        channel.volumeEnvelopeLevel = 64;
+        channel.panningEnvelopeLevel = 32;
+        channel.fadeLevel = 65536;
+        channel.panning = 128;
+        module.globalVolume = 64;
+        module.flags = 1;
+    }
+
+    Channel channel{};
+    Module module{};
+};
+
+// Frames for the sample the voices play.
+std::vector<int16_t> frames(100 + 8, 0);
+Sample makeSample(uint32_t length) {
+    Sample s{};
+    s.data = frames.data();
+    s.length = length;
+    s.loopLength = length;
+    s.loopType = 1;
+    s.volume = 48;
+    s.panning = 200;
+    return s;
+}
+
+}  // namespace
+
+TEST(Periods, LinearAndAmigaTables) {
+    struct Case {
+        int note, finetune;
+        int32_t linear, amiga;
+    };
+    const Case cases[] = {
+        {48, 0, 4608, 1712},    {0, 0, 7680, 27392},   {95, 0, 1600, 113},    {60, 0, 3840, 856},
+        {48, 64, 4576, 1664},   {48, -64, 4640, 1762}, {48, -1, 4608, 1712},  {48, 127, 4545, 1616},
+        {0, -128, 7744, 28930},  // note 0 takes the positive formula: A(0) + (A(1) - A(0)) x -128 / 128
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(linearPeriod(c.note, c.finetune), c.linear) << c.note << " " << c.finetune;
+        EXPECT_EQ(amigaPeriod(c.note, c.finetune), c.amiga) << c.note << " " << c.finetune;
+    }
+}
+
+TEST_F(VoiceControl, FrequencyBecomesVoiceStep) {
+    struct Case {
+        bool linear;
+        int32_t period, offset;
+        uint64_t hz;
+    };
+    const Case cases[] = {
+        {true, 4608, 0, 8363},      // 0.18963... frames per output frame
+        {true, 3840, 0, 16726},     // one octave up
+        {true, 4608, 768, 16726},   // a positive offset raises a linear pitch
+        {false, 1712, 0, 8362},     // Amiga table
+        {false, 856, 856, 8362},    // and lowers an Amiga one
+        {false, 200000, 0, 100},    // below 100 Hz plays at 100 Hz
+        {true, 20000, 0, 100},
+        {false, 4, 0, 3579264},     // far above the output rate: whole frames per step
+    };
+    Sample s = makeSample(100);
+    for (const Case& c : cases) {
+        module.flags = c.linear ? 1 : 0;
+        channel.period = c.period;
+        channel.periodOffset = c.offset;
+        channel.updateFlags = flagFrequency;
+        updateVoice(channel, &s, module);
+        const Voice& v = *channel.voice;
+        EXPECT_EQ(v.stepInt, c.hz / 44100) << c.period;
+        EXPECT_EQ(v.stepFrac, ((c.hz % 44100) << 32) / 44100) << c.period;
+    }
+}
+
+TEST_F(VoiceControl, ZeroPeriodKeepsStep) {
+    Sample s = makeSample(100);
+    module.flags = 0;
+    channel.voice->stepInt = 7;
+    channel.voice->stepFrac = 9;
+    channel.period = 100;
+    channel.periodOffset = -100;
+    channel.updateFlags = flagFrequency;
+    updateVoice(channel, &s, module);
+    EXPECT_EQ(channel.voice->stepInt, 7u);
+    EXPECT_EQ(channel.voice->stepFrac, 9u);
+}
+
+TEST_F(VoiceControl, VolumeAndPanningBecomeTargets) {
+    struct Case {
+        int volume, offset, envelope, fade, global, panning, panEnvelope;
+        int voiceVolume, voicePanning, left, right;
+    };
+    const Case cases[] = {
+        {64, 0, 64, 65536, 64, 128, 32, 127, 128, 63, 63},
+        {64, 0, 64, 65536, 32, 128, 32, 63, 128, 31, 31},
+        {64, 0, 64, 65536, 64, 255, 32, 127, 255, 127, 0},  // 255 is fully left
+        {64, 0, 64, 65536, 64, 0, 32, 127, 0, 0, 127},
+        {40, 10, 64, 32768, 64, 128, 32, 49, 128, 24, 24},  // tremolo offset, half faded
+        {64, 0, 32, 65536, 64, 128, 32, 63, 128, 31, 31},
+        {64, 0, 64, 65536, 64, 0, 64, 127, 0, 0, 127},      // no swing at the extremes
+        {64, 0, 64, 65536, 64, 128, 64, 127, 255, 127, 0},  // 128 + 32 x 4 clamps to 255
+        {64, 0, 64, 65536, 64, 128, 0, 127, 0, 0, 127},     // 128 - 32 x 4
+        {64, 0, 64, 65536, 64, 64, 48, 127, 96, 47, 79},    // 64 + 16 x 2
+        {64, -64, 64, 65536, 64, 128, 32, 0, 128, 0, 0},    // tremor silence
+    };
+    Sample s = makeSample(100);
+    for (const Case& c : cases) {
+        channel.volume = c.volume;
+        channel.volumeOffset = c.offset;
+        channel.volumeEnvelopeLevel = c.envelope;
+        channel.fadeLevel = c.fade;
+        module.globalVolume = c.global;
+        channel.panning = c.panning;
+        channel.panningEnvelopeLevel = c.panEnvelope;
+        channel.updateFlags = flagVolume | flagPanning;
+        updateVoice(channel, &s, module);
+        const Voice& v = *channel.voice;
+        EXPECT_EQ(v.volume, c.voiceVolume) << c.volume << " " << c.global << " " << c.panning;
+        EXPECT_EQ(v.panning, c.voicePanning) << c.panning << " " << c.panEnvelope;
+        EXPECT_EQ(v.targetLeft, c.left) << c.panning << " " << c.panEnvelope;
+        EXPECT_EQ(v.targetRight, c.right) << c.panning << " " << c.panEnvelope;
+    }
+}
+
+TEST_F(VoiceControl, VolumeAloneUsesVoicePanning) {
+    Sample s = makeSample(100);
+    channel.voice->panning = 255;
+    channel.panning = 0;  // not sent: no panning flag
+    channel.updateFlags = flagVolume;
+    updateVoice(channel, &s, module);
+    EXPECT_EQ(channel.voice->targetLeft, 127);
+    EXPECT_EQ(channel.voice->targetRight, 0);
+}
+
+// A new note while the voice plays moves the channel to the other voice of its pair; the old
+// one keeps playing silently and fades over its ramp. The pair alternates: 3, 35, 3.
+TEST_F(VoiceControl, TriggerPairsVoices) {
+    Sample first = makeSample(100);
+    Sample second = makeSample(50);
+    channel.updateFlags = flagTrigger | flagVolume;
+    updateVoice(channel, &first, module);
+    ASSERT_EQ(channel.voice, &voices[3]);
+    EXPECT_EQ(voices[3].sample, &first);
+    EXPECT_EQ(voices[3].volume, 127);
+
+    voices[3].positionInt = 40;
+    voices[3].currentLeft = 60 * 256;
+    voices[3].startOffset = 20;  // stored by a sample offset before the note
+    channel.updateFlags = flagTrigger;
+    updateVoice(channel, &second, module);
+    ASSERT_EQ(channel.voice, &voices[35]);
+    EXPECT_EQ(voices[35].index, 35);
+    EXPECT_EQ(voices[35].sample, &second);
+    EXPECT_EQ(voices[35].positionInt, 20);  // the copy carried the start offset
+    EXPECT_EQ(voices[35].startOffset, 0u);
+    EXPECT_EQ(voices[35].currentLeft, 0);  // fades in
+    EXPECT_EQ(voices[35].volume, 127);     // copied, though no volume flag this time
+    EXPECT_EQ(voices[3].index, 3);
+    EXPECT_EQ(voices[3].sample, &first);  // still running ...
+    EXPECT_EQ(voices[3].positionInt, 40);
+    EXPECT_EQ(voices[3].currentLeft, 60 * 256);  // ... from its level towards 0
+    EXPECT_EQ(voices[3].volume, 0);
+    EXPECT_EQ(voices[3].targetLeft, 0);
+    EXPECT_EQ(voices[3].targetRight, 0);
+
+    channel.updateFlags = flagTrigger;
+    updateVoice(channel, &first, module);
+    EXPECT_EQ(channel.voice, &voices[3]);
+    EXPECT_EQ(voices[3].sample, &first);
+    EXPECT_EQ(voices[3].positionInt, 0);
+}
+
+TEST_F(VoiceControl, TriggerOnSilentVoiceStaysAndDropsOffsetsBeyondLoop) {
+    Sample s = makeSample(100);
+    s.loopStart = 10;
+    s.loopLength = 50;  // loop end 60
+    channel.voice->startOffset = 60;
+    channel.voice->direction = 2;
+    channel.updateFlags = flagTrigger;
+    updateVoice(channel, &s, module);
+    EXPECT_EQ(channel.voice, &voices[3]);
+    EXPECT_EQ(voices[3].positionInt, 0);
+    EXPECT_EQ(voices[3].direction, 1);
+
+    channel.voice->sample = nullptr;
+    channel.voice->startOffset = 59;
+    channel.updateFlags = flagTrigger;
+    updateVoice(channel, &s, module);
+    EXPECT_EQ(voices[3].positionInt, 59);
+}
+
+TEST_F(VoiceControl, RestartGoesBackToFrameZero) {
+    Sample s = makeSample(100);
+    voices[3].sample = &s;
+    voices[3].positionInt = 70;
+    voices[3].positionFrac = 5;
+    voices[3].startOffset = 30;
+    channel.updateFlags = flagRestart;
+    updateVoice(channel, &s, module);
+    EXPECT_EQ(channel.voice, &voices[3]);
+    EXPECT_EQ(voices[3].positionInt, 0);
+    EXPECT_EQ(voices[3].positionFrac, 0u);
+    EXPECT_EQ(voices[3].startOffset, 0u);
+}
+
+TEST_F(VoiceControl, ResetNoteStartsInstrumentStateOver) {
+    Sample s = makeSample(100);
+    channel.keyOff = 1;
+    channel.fadeLevel = 3;
+    channel.volumeEnvelopeDone = 1;
+    channel.volumeEnvelopePoint = 4;
+    channel.volumeEnvelopeValue = 12345;
+    channel.panningEnvelopeLevel = 7;
+    channel.vibratoPosition = 9;
+    channel.tremoloPosition = 9;
+    channel.tremorCount = 2;
+    channel.waveforms = 0x40;  // tremolo waveform 4 keeps its position
+    resetNote(channel, s);
+    EXPECT_EQ(channel.volume, 48);
+    EXPECT_EQ(channel.panning, 200);
+    EXPECT_EQ(channel.keyOff, 0);
+    EXPECT_EQ(channel.fadeLevel, 65536);
+    EXPECT_EQ(channel.volumeEnvelopeLevel, 64);
+    EXPECT_EQ(channel.volumeEnvelopeDone, 0);
+    EXPECT_EQ(channel.volumeEnvelopePoint, 0);
+    EXPECT_EQ(channel.volumeEnvelopeValue, 12345);  // the first step sets it
+    EXPECT_EQ(channel.panningEnvelopeLevel, 32);
+    EXPECT_EQ(channel.vibratoPosition, 0);
+    EXPECT_EQ(channel.tremoloPosition, 9);
+    EXPECT_EQ(channel.tremorCount, 0);
+    EXPECT_EQ(channel.updateFlags, flagVolume | flagPanning);
+}
+
+namespace {
+
+Instrument envelopeInstrument(std::initializer_list<EnvelopePoint> points) {
+    Instrument in{};
+    int i = 0;
+    for (const EnvelopePoint& p : points) in.volumeEnvelope[i++] = p;
+    in.volumePointCount = static_cast<uint8_t>(i);
+    in.volumeType = 1;
+    return in;
+}
+
+// Steps the volume envelope as the player does (only while not done) and collects the levels.
+std::vector<int> levels(Channel& c, const Instrument& in, int steps) {
+    std::vector<int> out;
+    for (int i = 0; i < steps; ++i) {
+        if (!c.volumeEnvelopeDone) stepEnvelope(c, in, Envelope::volume);
+        out.push_back(c.volumeEnvelopeLevel);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(VoiceControl, EnvelopeFallsToLastPointAndIsDone) {
+    const Instrument in = envelopeInstrument({{0, 64}, {10, 0}});
+    Sample s = makeSample(100);
+    resetNote(channel, s);
+    const std::vector<int> got = levels(channel, in, 10);
+    EXPECT_EQ(got, (std::vector<int>{64, 57, 51, 44, 38, 32, 25, 19, 12, 6}));
+    EXPECT_FALSE(channel.volumeEnvelopeDone);
+    stepEnvelope(channel, in, Envelope::volume);
+    EXPECT_EQ(channel.volumeEnvelopeLevel, 0);
+    EXPECT_TRUE(channel.volumeEnvelopeDone);
+    EXPECT_EQ(channel.volumeEnvelopeTick, 10);
+}
+
+TEST_F(VoiceControl, EnvelopeHoldsAtSustainUntilKeyOff) {
+    Instrument in = envelopeInstrument({{0, 64}, {4, 32}, {8, 0}});
+    in.volumeType |= 2;
+    in.volumeSustain = 1;
+    Sample s = makeSample(100);
+    resetNote(channel, s);
+    EXPECT_EQ(levels(channel, in, 8), (std::vector<int>{64, 56, 48, 40, 32, 32, 32, 32}));
+    EXPECT_EQ(channel.volumeEnvelopeTick, 4);
+    channel.keyOff = 1;
+    EXPECT_EQ(levels(channel, in, 6), (std::vector<int>{32, 24, 16, 8, 0, 0}));
+    EXPECT_TRUE(channel.volumeEnvelopeDone);
+}
+
+// The loop test comes first: a sustain point on the loop end is passed by the loop.
+TEST_F(VoiceControl, EnvelopeLoopsAndPassesSustainOnLoopEnd) {
+    Instrument in = envelopeInstrument({{0, 0}, {2, 64}, {4, 0}, {6, 64}});
+    in.volumeType |= 4 | 2;
+    in.volumeLoopStart = 0;
+    in.volumeLoopEnd = 2;
+    in.volumeSustain = 2;
+    Sample s = makeSample(100);
+    resetNote(channel, s);
+    EXPECT_EQ(levels(channel, in, 10), (std::vector<int>{0, 32, 64, 32, 0, 32, 64, 32, 0, 32}));
+    EXPECT_FALSE(channel.volumeEnvelopeDone);
+}
+
+TEST_F(VoiceControl, PanningEnvelopeStepsItsOwnState) {
+    Instrument in{};
+    in.panningEnvelope[0] = {0, 0};
+    in.panningEnvelope[1] = {2, 64};
+    in.panningPointCount = 2;
+    in.panningType = 1;
+    Sample s = makeSample(100);
+    resetNote(channel, s);
+    channel.updateFlags = 0;
+    stepEnvelope(channel, in, Envelope::panning);
+    stepEnvelope(channel, in, Envelope::panning);
+    EXPECT_EQ(channel.panningEnvelopeLevel, 32);
+    EXPECT_EQ(channel.volumeEnvelopeLevel, 64);
+    EXPECT_EQ(channel.updateFlags, flagPanning);
+    stepEnvelope(channel, in, Envelope::panning);
+    EXPECT_EQ(channel.panningEnvelopeLevel, 64);
+    EXPECT_TRUE(channel.panningEnvelopeDone);
+}
+
+// Counts and indices beyond the 20 stored points must not make the envelope read past them
+// (the bounds sanitizer would catch it).
+TEST_F(VoiceControl, EnvelopeWithIndicesBeyondPointsStaysInside) {
+    Instrument in = envelopeInstrument({{0, 64}, {1, 0}});
+    for (int i = 0; i < 20; ++i) in.volumeEnvelope[i] = {static_cast<uint16_t>(i), 40};
+    in.volumePointCount = 255;
+    in.volumeType = 7;
+    in.volumeLoopStart = 200;
+    in.volumeLoopEnd = 5;
+    in.volumeSustain = 250;
+    Sample s = makeSample(100);
+    resetNote(channel, s);
+    levels(channel, in, 40);
+    EXPECT_TRUE(channel.volumeEnvelopeDone);
+    EXPECT_EQ(channel.volumeEnvelopeLevel, 40);
+}
+
+TEST_F(VoiceControl, VibratoOffsets) {
+    struct Case {
+        uint8_t waveform;
+        int8_t position;
+        uint8_t depth;
+        int32_t offset;
+    };
+    const Case cases[] = {
+        {0, 16, 15, -116}, {0, -16, 15, 116}, {0, 0, 15, 0},  {0, 4, 15, -44},
+        {1, 8, 15, -28},   {1, -8, 15, 28},   {2, 5, 8, -60}, {3, -5, 8, 60},
+        {6, 5, 8, -60},  // only the low two bits choose the waveform
+    };
+    for (const Case& c : cases) {
+        channel.waveforms = c.waveform;
+        channel.vibratoPosition = c.position;
+        channel.vibratoDepth = c.depth;
+        channel.periodOffset = 99;
+        vibrato(channel);
+        EXPECT_EQ(channel.periodOffset, c.offset) << int(c.waveform) << " " << int(c.position);
+        EXPECT_EQ(channel.vibratoPosition, c.position);  // advanced by the caller
+    }
+}
+
+TEST_F(VoiceControl, TremoloOffsetsAreLimitedAndPositionWraps) {
+    struct Case {
+        uint8_t waveform;
+        int8_t position;
+        uint8_t depth, speed;
+        int volume;
+        int offset;
+        int8_t next;
+    };
+    const Case cases[] = {
+        {0x00, 0, 15, 4, 0, 0, 4},      {0x00, 16, 15, 4, 0, 59, 20},   // sine peak 255, not 256
+        {0x00, 16, 15, 4, 10, 54, 20},  {0x00, -16, 15, 4, 30, -30, -12},  // limited to 0 ... 64
+        {0x00, -16, 15, 4, 64, -59, -12}, {0x00, 30, 0, 4, 20, 0, -30},  // 34 wraps to -30
+        {0x10, 8, 8, 1, 0, 8, 9},       {0x10, -8, 8, 1, 64, -7, -7},  // ramp
+        {0x20, 3, 4, 1, 0, 15, 4},      {0x30, 16, 15, 1, 0, 59, 17},  // square; 3 is sine here
+    };
+    for (const Case& c : cases) {
+        channel.waveforms = c.waveform;
+        channel.tremoloPosition = c.position;
+        channel.tremoloDepth = c.depth;
+        channel.tremoloSpeed = c.speed;
+        channel.volume = c.volume;
+        tremolo(channel);
+        EXPECT_EQ(channel.volumeOffset, c.offset) << int(c.waveform) << " " << int(c.position);
+        EXPECT_EQ(channel.tremoloPosition, c.next) << int(c.waveform) << " " << int(c.position);
+    }
+}
+
+TEST_F(VoiceControl, AutoVibratoWaveformsSweepAndWrap) {
+    struct Case {
+        uint8_t type;
+        int position;
+        uint8_t depth, sweep;
+        int sweepCount;
+        int offset;
+    };
+    const Case cases[] = {
+        {0, 64, 64, 0, 0, 63},  {0, 192, 64, 0, 0, -63}, {0, 32, 64, 0, 0, 45}, {0, 64, 32, 0, 0, 31},
+        {1, 0, 64, 0, 0, 64},   {1, 128, 64, 0, 0, -64}, {2, 0, 64, 0, 0, 0},   {2, 64, 64, 0, 0, -32},
+        {3, 64, 64, 0, 0, 32},  {3, 192, 64, 0, 0, -32},
+        {0, 64, 64, 4, 0, 0},   {0, 64, 64, 4, 2, 31},   // depth grows over the sweep
+        {4, 64, 64, 0, 0, 0},   {255, 64, 64, 0, 0, 0},  // undefined types: none
+    };
+    for (const Case& c : cases) {
+        Instrument in{};
+        in.vibratoType = c.type;
+        in.vibratoDepth = c.depth;
+        in.vibratoSweep = c.sweep;
+        in.vibratoRate = 200;
+        channel.autoVibratoPosition = c.position;
+        channel.autoVibratoSweepCount = c.sweepCount;
+        channel.periodOffset = 10;
+        channel.updateFlags = 0;
+        autoVibrato(channel, in);
+        EXPECT_EQ(channel.periodOffset, 10 + c.offset) << int(c.type) << " " << c.position;
+        EXPECT_EQ(channel.autoVibratoPosition, (c.position + 200) % 256);
+        EXPECT_EQ(channel.autoVibratoSweepCount, std::min(c.sweepCount + 1, int(c.sweep)));
+        EXPECT_EQ(channel.updateFlags, flagFrequency);
+    }
+}
+
+TEST_F(VoiceControl, TremorOnThreeOffTwo) {
+    channel.tremorOn = 3;
+    channel.tremorOff = 2;
+    channel.volume = 50;
+    std::vector<int> offsets;
+    for (int i = 0; i < 10; ++i) {
+        channel.volumeOffset = 0;
+        tremor(channel);
+        offsets.push_back(channel.volumeOffset);
+    }
+    EXPECT_EQ(offsets, (std::vector<int>{0, 0, 0, -50, -50, 0, 0, 0, -50, -50}));
+}
+
+TEST_F(VoiceControl, TonePortamentoStopsAtTarget) {
+    channel.portamentoSpeed = 5;
+    struct Case {
+        int32_t from, target;
+        std::vector<int32_t> path;
+    };
+    const Case cases[] = {
+        {100, 150, {120, 140, 150, 150}},
+        {150, 100, {130, 110, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        channel.period = c.from;
+        channel.portamentoTarget = c.target;
+        std::vector<int32_t> path;
+        for (size_t i = 0; i < c.path.size(); ++i) {
+            tonePortamento(channel);
+            path.push_back(channel.period);
+        }
+        EXPECT_EQ(path, c.path);
+    }
+}
