@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Builds and plays the show: natively on a display; without a display, captures it to out/.
+# Builds and plays the show: on a display, the native show; without one, captures the show
+# to out/ (video with its music, and a contact sheet). Extra arguments go to the capture tool.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-ZARNEX_TREES=release "$root/scripts/build.sh"
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$root/build/release/zarnex" ]; then
-  exec "$root/build/release/zarnex"
+cd "$root"
+[ -f build/release/build.ninja ] || cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+ninja -C build/release -j "${ZARNEX_JOBS:-$(nproc)}" zarnex zarnex-capture
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/release/zarnex
 fi
-if [ -x "$root/build/release/tools/capture/zarnex-capture" ]; then
-  mkdir -p "$root/out"
-  exec "$root/build/release/tools/capture/zarnex-capture" --out "$root/out"
-fi
-echo "No display and no capture tool in this build." >&2
-exit 1
+
+echo "No display: capturing the show to out/ instead (this takes a while on a software renderer)."
+build/release/tools/capture/zarnex-capture --out "$root/out" --sheet "$@"
+echo
+echo "Video with music: $root/out/zarnex.mp4"
+echo "Contact sheet:    $root/out/contact-sheet.png"

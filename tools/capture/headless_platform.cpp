@@ -1,0 +1,45 @@
+// Headless platform units for the capture: window, clock, message pump and error report.
+#include "tools/capture/headless_platform.h"
+
+#include "app/clock.h"
+#include "app/entry.h"
+#include "app/render_window.h"
+#include "app/show.h"
+#include "tools/capture/timeline.h"
+#include "tools/common/offscreen_gl.h"
+
+namespace headless {
+int64_t frameIndex = 0;
+int64_t lastFrame = 0;
+int fps = 60;
+std::function<void(int64_t, const std::vector<uint8_t>&)> onFrame;
+std::string failure;
+}  // namespace headless
+
+namespace {
+// Start-up draws its progress bar before the first message pump; those swaps are not show frames.
+bool looping = false;
+}  // namespace
+
+long double clockSeconds() { return captureClock(headless::frameIndex, headless::fps); }
+
+RenderWindow::RenderWindow(const char*, int width, int height, int, bool) {
+    hglrc = new OffscreenGl(width, height);
+    resizeView(width, height);
+}
+
+RenderWindow::~RenderWindow() { delete static_cast<OffscreenGl*>(hglrc); }
+
+void RenderWindow::swapBuffers() {
+    // After the last frame of the show the loop swaps once more over a frame nothing drew.
+    if (!looping || !scheduledScene(showTime)) return;
+    if (headless::onFrame) headless::onFrame(headless::frameIndex, static_cast<OffscreenGl*>(hglrc)->readPixels());
+    ++headless::frameIndex;
+}
+
+bool pumpMessages() {
+    looping = true;
+    return headless::frameIndex >= headless::lastFrame;
+}
+
+void showErrorBox(const char* text) { headless::failure = text; }

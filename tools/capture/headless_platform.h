@@ -1,0 +1,19 @@
+// The capture tool's platform layer: an offscreen window whose swap hands each finished
+// show frame to the capture, a clock that reads frame / fps, and no messages.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace headless {
+// Frame k of the run is drawn at clock reading k / fps; the run ends after frame lastFrame.
+extern int64_t frameIndex;
+extern int64_t lastFrame;
+extern int fps;
+// Called with each show frame (RGBA, top row first) and its index, not with start-up frames.
+extern std::function<void(int64_t, const std::vector<uint8_t>&)> onFrame;
+// The last start-up failure text, empty when none.
+extern std::string failure;
+}  // namespace headless

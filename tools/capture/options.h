@@ -1,0 +1,21 @@
+// The capture tool's command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CaptureOptions {
+    std::string outDir = "out";
+    int fps = 60;
+    double start = 0.0;
+    double end = 136.0;
+    std::vector<double> stills;  // show times in seconds
+    bool video = true;
+    bool sheet = false;
+    bool help = false;
+};
+
+// Parses argv; on a bad option returns false with a one-line reason in error.
+bool parseOptions(int argc, char** argv, CaptureOptions& options, std::string& error);
+
+extern const char* const captureUsage;

@@ -1,0 +1,13 @@
+// The capture's wave device: opens, takes the ring and never plays, so its position stays 0
+// and the show's mixing thread renders nothing after start-up. The capture renders the music
+// offline instead, where it cannot depend on timing.
+#include "music/wave_device.h"
+
+bool waveDeviceOpen(int) { return true; }
+void waveDevicePrepare(int16_t*, uint32_t) {}
+void waveDeviceStart() {}
+uint32_t waveDevicePosition() { return 0; }
+void waveDeviceUnprepare() {}
+void waveDeviceReset() {}
+void waveDeviceClose() {}
+void waveDeviceRaisePriority() {}

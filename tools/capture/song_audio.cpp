@@ -1,0 +1,26 @@
+// The song rendered offline from the program's own copy, the same way the show loads it.
+#include "tools/capture/song_audio.h"
+
+#include "music/module_source.h"
+#include "music/offline_render.h"
+#include "music/xm_loader.h"
+
+#include <algorithm>
+
+std::vector<int16_t> renderSongAudio(int64_t firstFrame, int64_t frames) {
+    std::vector<int16_t> samples(static_cast<size_t>(std::max<int64_t>(frames, 0)) * 2, 0);
+    usePlatformSong();
+    Module* module = loadModule(songResourceId);
+    if (!beginOfflineRender(module)) return samples;
+    // The engine only plays forwards: render the frames before the range and drop them.
+    std::vector<int16_t> skipped(static_cast<size_t>(44100) * 2);
+    for (int64_t left = firstFrame; left > 0;) {
+        const int64_t n = std::min<int64_t>(left, 44100);
+        renderFrames(skipped.data(), n);
+        left -= n;
+    }
+    renderFrames(samples.data(), frames);
+    endOfflineRender(module);
+    freeModule(module);
+    return samples;
+}
