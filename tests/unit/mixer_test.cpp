@@ -1,0 +1,219 @@
+// The mixer: volume ramps, loop boundaries, voice end, and the conversion to 16 bits.
+#include "music/mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A sample over its own frames, with the loader's guard frames after the end.
+struct TestSample {
+    std::vector<int16_t> frames;
+    Sample sample{};
+
+    TestSample(std::vector<int16_t> data, uint8_t loopType = 1, uint32_t loopStart = 0, uint32_t loopLength = 0)
+        : frames(std::move(data)) {
+        sample.length = static_cast<uint32_t>(frames.size());
+        sample.loopType = loopType;
+        sample.loopStart = loopType == 1 ? 0 : loopStart;
+        sample.loopLength = loopType == 1 ? sample.length : loopLength;
+        frames.resize(frames.size() + 8);
+        const uint32_t end = sample.loopStart + sample.loopLength;
+        if (loopType == 2) frames[end] = frames[sample.loopStart];
+        if (loopType == 4) frames[end] = frames[end - 1];
+        sample.data = frames.data();
+    }
+};
+
+class Mixer : public testing::Test {
+protected:
+    void SetUp() override {
+        setMixerRate(44100);
+        clearVoices();
+    }
+
+    // A voice playing forward from frame 0 at a steady level (no ramp pending).
+    static Voice& play(int index, Sample& sample, double step, int left = 255, int right = 0) {
+        Voice& v = voices[index];
+        v.sample = &sample;
+        v.direction = 1;
+        v.stepInt = static_cast<uint32_t>(step);
+        v.stepFrac = static_cast<uint32_t>((step - std::floor(step)) * 4294967296.0);
+        v.targetLeft = v.lastTargetLeft = left;
+        v.targetRight = v.lastTargetRight = right;
+        v.currentLeft = left * 256;
+        v.currentRight = right * 256;
+        return v;
+    }
+
+    static std::vector<float> mix(int frames, float fill = 0) {
+        std::vector<float> out(2 * static_cast<size_t>(frames), fill);
+        mixVoices(out.data(), frames);
+        return out;
+    }
+};
+
+TEST_F(Mixer, RampsLinearlyToANewTarget) {
+    EXPECT_EQ(rampFrameCount(), 128);
+    TestSample s(std::vector<int16_t>(1000, 1000));
+    Voice& v = play(0, s.sample, 1.0, 0, 0);
+    v.targetLeft = 100;
+    const std::vector<float> out = mix(200);
+    const float step = 100 * (1.0f / 255) / 128;
+    EXPECT_EQ(out[0], 0.0f);
+    for (int j = 1; j < 128; ++j) {
+        EXPECT_NEAR(out[2 * j], 1000.0f * step * j, 0.01f) << j;
+        EXPECT_GT(out[2 * j], out[2 * j - 2]) << j;
+    }
+    for (int j = 128; j < 200; ++j) EXPECT_EQ(out[2 * j], 1000.0f * (100.0f / 255.0f)) << j;
+    for (int j = 0; j < 200; ++j) EXPECT_EQ(out[2 * j + 1], 0.0f);
+    EXPECT_EQ(v.currentLeft, 100 * 256);
+    EXPECT_EQ(v.rampFramesLeft, 0);
+}
+
+TEST_F(Mixer, NewTargetDuringARamp) {
+    TestSample s(std::vector<int16_t>(1000, 1000));
+    Voice& v = play(0, s.sample, 1.0, 0, 0);
+    v.targetLeft = 100;
+    mix(64);
+    EXPECT_EQ(v.rampFramesLeft, 64);
+    const int reached = v.currentLeft;
+    EXPECT_NEAR(reached, 50 * 256, 2);
+
+    // A different target: a fresh full ramp from the level reached.
+    v.targetLeft = 200;
+    std::vector<float> out = mix(1);
+    EXPECT_EQ(v.rampFramesLeft, 127);
+    EXPECT_FLOAT_EQ(out[0], 1000.0f * reached / (256.0f * 255.0f));
+    EXPECT_FLOAT_EQ(v.rampStepLeft, (200 - reached / 256) * (1.0f / 255) / 128);
+
+    // A target equal to the level reached so far: the ramp ends at once.
+    v.targetLeft = v.currentLeft / 256;
+    out = mix(2);
+    EXPECT_EQ(v.rampFramesLeft, 0);
+    EXPECT_EQ(out[0], 1000.0f * (static_cast<float>(v.targetLeft) / 255.0f));
+}
+
+TEST_F(Mixer, ForwardLoopShorterThanAStep) {
+    TestSample s({0, 10, 20, 30, 40}, 2, 3, 1);
+    Voice& v = play(0, s.sample, 2.5);
+    const std::vector<float> out = mix(6);
+    const float expected[] = {0, 25, 30, 30, 30, 30};
+    for (int j = 0; j < 6; ++j) EXPECT_FLOAT_EQ(out[2 * j], expected[j]) << j;
+    EXPECT_EQ(v.positionInt, 3);
+    EXPECT_EQ(v.sample, &s.sample);
+}
+
+// A position a hair before the loop end is a distance of 0 in 24 fraction bits; the pass
+// still takes its one frame and the voice wraps instead of stalling.
+TEST_F(Mixer, ForwardLoopEndWithinRoundingStillAdvances) {
+    TestSample s({0, 10, 20, 30, 40}, 2, 1, 3);
+    Voice& v = play(0, s.sample, 1.0);
+    v.positionInt = 3;
+    v.positionFrac = 0xFFFFFF9C;
+    const std::vector<float> out = mix(2);
+    EXPECT_NEAR(out[0], 10.0f, 0.01f);  // between frame 3 and the guard copy of frame 1
+    EXPECT_EQ(v.positionInt, 2);
+}
+
+// Ping-pong loops, also much shorter than a step and starting at frame 0 (where a mirror
+// can land before the first frame), stay inside their loop; the sanitizers check the reads.
+TEST_F(Mixer, PingPongLoopsStayInside) {
+    for (uint32_t start : {0u, 4u}) {
+        for (uint32_t length : {1u, 3u}) {
+            for (double step : {0.37, 1.0, 2.5, 7.3, 100.0, 40000.0}) {
+                std::vector<int16_t> frames(12);
+                for (size_t k = 0; k < frames.size(); ++k) frames[k] = static_cast<int16_t>(100 * k);
+                TestSample s(frames, 4, start, length);
+                Voice& v = play(0, s.sample, step);
+                v.positionInt = static_cast<int32_t>(start);
+                for (int call = 0; call < 40; ++call) {
+                    mix(7);
+                    ASSERT_EQ(v.sample, &s.sample);
+                    ASSERT_GE(v.positionInt, static_cast<int32_t>(start) - 1) << start << " " << step;
+                    ASSERT_LE(v.positionInt, static_cast<int32_t>(start + length)) << start << " " << step;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Mixer, PingPongBackwardBelowItsLoopReturnsInside) {
+    TestSample s({0, 100, 200, 300, 400, 500, 600, 700}, 4, 4, 3);
+    Voice& v = play(0, s.sample, 1.0);
+    v.direction = 2;  // position 0, moving backward: as a restart leaves a voice
+    mix(50);
+    EXPECT_GE(v.positionInt, 3);
+    EXPECT_LE(v.positionInt, 7);
+}
+
+// Frames to the boundary are counted with 24 fraction bits; cut that way this step
+// (1 + 255 / 2^32) from 2 + 300 / 2^32 would take a third frame just before frame 0.
+TEST_F(Mixer, BackwardPassNeverReadsBeforeTheLoopStart) {
+    TestSample s({0, 100, 200, 300, 400}, 4, 0, 4);
+    Voice& v = play(0, s.sample, 1.0);
+    v.stepFrac = 255;
+    v.direction = 2;
+    v.positionInt = 2;
+    v.positionFrac = 300;
+    const std::vector<float> out = mix(3);
+    EXPECT_NEAR(out[0], 200.0f, 0.01f);
+    EXPECT_NEAR(out[2], 100.0f, 0.01f);
+    EXPECT_EQ(v.direction, 1);
+}
+
+TEST_F(Mixer, VoiceStopsAtTheSampleEnd) {
+    for (double step : {1.0, 0.75}) {
+        TestSample s(std::vector<int16_t>(10, 300));
+        Voice& v = play(0, s.sample, step);
+        const int played = static_cast<int>(std::ceil(10 / step));
+        const std::vector<float> out = mix(20, 7.0f);
+        // The last frame may interpolate toward the silent frame after the end.
+        for (int j = 0; j < played; ++j) EXPECT_GT(out[2 * j], 7.0f) << step << " " << j;
+        EXPECT_FLOAT_EQ(out[0], 307.0f);
+        for (int j = played; j < 20; ++j) EXPECT_EQ(out[2 * j], 7.0f) << step << " " << j;
+        EXPECT_EQ(v.sample, nullptr);
+        EXPECT_EQ(v.positionInt, 0);
+    }
+}
+
+TEST_F(Mixer, VoiceOnAnEmptySampleStopsWithoutReading) {
+    Voice& v = play(3, emptySample, 1.0);
+    const std::vector<float> out = mix(4, 1.0f);
+    EXPECT_EQ(v.sample, nullptr);
+    for (float x : out) EXPECT_EQ(x, 1.0f);
+}
+
+TEST_F(Mixer, SumsAreClippedOnlyWhenConverted) {
+    TestSample loud(std::vector<int16_t>(100, 32767), 2, 0, 100);
+    TestSample low(std::vector<int16_t>(100, -32768), 2, 0, 100);
+    play(0, loud.sample, 1.0, 255, 0);
+    play(1, loud.sample, 1.0, 255, 0);
+    play(2, low.sample, 1.0, 0, 255);
+    play(3, low.sample, 1.0, 0, 255);
+    const std::vector<float> out = mix(4);
+    EXPECT_EQ(out[0], 65534.0f);
+    EXPECT_EQ(out[1], -65536.0f);
+    int16_t pcm[8];
+    convertBlock(pcm, out.data(), 4);
+    EXPECT_EQ(pcm[0], 32767);
+    EXPECT_EQ(pcm[1], -32768);
+}
+
+TEST(ConvertBlock, RoundsHalfToEvenAndClips) {
+    const float in[] = {2.5f, 3.5f, -2.5f, 0.5f, 1.5f, -0.6f, 32767.5f, 40000.0f, -32768.5f, -40000.0f};
+    const int16_t expected[] = {2, 4, -2, 0, 2, -1, 32767, 32767, -32768, -32768};
+    int16_t out[10];
+    convertBlock(out, in, 5);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(out[i], expected[i]) << in[i];
+
+    int16_t untouched[2] = {9, 9};
+    convertBlock(untouched, in, 0);
+    convertBlock(untouched, nullptr, 1);
+    convertBlock(nullptr, in, 1);
+    EXPECT_EQ(untouched[0], 9);
+}
+
+}  // namespace
