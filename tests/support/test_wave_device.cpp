@@ -8,6 +8,7 @@
 namespace testWaveDevice {
 bool failOpen = false;
 std::atomic<uint32_t> position{0};
+std::atomic<int> positionCalls{0};
 int16_t* ring = nullptr;
 uint32_t ringBytes = 0;
 int openRate = 0;
@@ -30,6 +31,7 @@ std::vector<std::string> calls() {
 void reset() {
     failOpen = false;
     position = 0;
+    positionCalls = 0;
     ring = nullptr;
     ringBytes = 0;
     openRate = 0;
@@ -53,7 +55,10 @@ void waveDevicePrepare(int16_t* data, uint32_t bytes) {
 }
 
 void waveDeviceStart() { record("start"); }
-uint32_t waveDevicePosition() { return position; }
+uint32_t waveDevicePosition() {
+    ++positionCalls;
+    return position;
+}
 void waveDeviceUnprepare() { record("unprepare"); }
 void waveDeviceReset() { record("reset"); }
 void waveDeviceClose() { record("close"); }

@@ -10,6 +10,7 @@
 namespace testWaveDevice {
 extern bool failOpen;                  // waveDeviceOpen returns false
 extern std::atomic<uint32_t> position;  // what waveDevicePosition reports, in bytes
+extern std::atomic<int> positionCalls;  // how often the position was asked for
 extern int16_t* ring;                  // the ring last prepared
 extern uint32_t ringBytes;
 extern int openRate;
