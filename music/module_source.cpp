@@ -35,5 +35,3 @@ void useMemorySong(const unsigned char* data, std::size_t size) {
     setMemorySong(data, size);
     setStreamCallbacks(openMemoryStream, closeStream, readStream, seekStream, tellStream);
 }
-
-void usePlatformSong() { setStreamCallbacks(openStream, closeStream, readStream, seekStream, tellStream); }

@@ -64,7 +64,7 @@ void setMemorySong(const unsigned char* data, std::size_t size);
 ResourceStream* openMemoryStream(ResourceName name);
 // Registers the memory stream's five operations.
 void useMemorySong(const unsigned char* data, std::size_t size);
-// Registers the platform's five operations.
+// Registers the platform's five operations (with the music control, which does it first).
 void usePlatformSong();
 // A stream over a byte image, as the open operations create it (sizes above 2 GiB are cut).
 ResourceStream* newResourceStream(const unsigned char* data, std::size_t size);

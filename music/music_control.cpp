@@ -9,6 +9,8 @@ namespace {
 Module* musicModule = nullptr;
 }
 
+void usePlatformSong() { setStreamCallbacks(openStream, closeStream, readStream, seekStream, tellStream); }
+
 void musicStart() {
     usePlatformSong();
     if (!openOutput(44100)) throw "Failed to init sound system";

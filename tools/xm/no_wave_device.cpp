@@ -1,0 +1,11 @@
+// The wave device of programs that only render offline: there is none.
+#include "music/wave_device.h"
+
+bool waveDeviceOpen(int) { return false; }
+void waveDevicePrepare(int16_t*, uint32_t) {}
+void waveDeviceStart() {}
+uint32_t waveDevicePosition() { return 0; }
+void waveDeviceUnprepare() {}
+void waveDeviceReset() {}
+void waveDeviceClose() {}
+void waveDeviceRaisePriority() {}

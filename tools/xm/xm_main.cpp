@@ -1,0 +1,135 @@
+// zarnex-xm: "info" prints a module's header facts as the engine loaded them; "render" plays
+// it through the engine's block renderer into a 44.1 kHz 16-bit stereo WAV file.
+#include "music/module_source.h"
+#include "music/offline_render.h"
+#include "music/xm_loader.h"
+#include "tools/common/song_pass.h"
+#include "tools/common/wav_writer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int rate = 44100;
+constexpr double longestPass = 30 * 60;  // seconds; a song whose orders never come round again stops here
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: zarnex-xm info SONG.xm\n"
+                 "       zarnex-xm render SONG.xm OUT.wav [--seconds S | --pass]\n"
+                 "render plays one pass through the order list unless --seconds is given.\n");
+    return 2;
+}
+
+struct Song {
+    std::vector<unsigned char> bytes;
+    Module* module = nullptr;
+    ~Song() { freeModule(module); }
+};
+
+// Prints the reason and returns false when the file cannot be read or is not accepted.
+bool load(const std::string& path, Song& song) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "zarnex-xm: cannot read %s\n", path.c_str());
+        return false;
+    }
+    song.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    useMemorySong(song.bytes.data(), song.bytes.size());
+    song.module = loadModule(path.c_str());
+    if (!song.module) {
+        std::fprintf(stderr, "zarnex-xm: %s is not an XM module the engine accepts\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+int info(const std::string& path) {
+    Song song;
+    if (!load(path, song)) return 1;
+    const Module& m = *song.module;
+    int samples = 0;
+    for (int i = 0; i < m.instrumentCount; ++i) samples += m.instruments[i].sampleCount;
+    std::printf("file: %s\n", path.c_str());
+    std::printf("channels: %d\n", m.channelCount);
+    std::printf("song length: %d\n", m.songLength);
+    std::printf("restart position: %d\n", m.restartPosition);
+    std::printf("patterns: %d (%d named by the order list)\n", m.patternCount, m.usedPatterns);
+    std::printf("instruments: %d\n", m.instrumentCount);
+    std::printf("samples: %d\n", samples);
+    std::printf("frequency table: %s\n", (m.flags & 1) ? "linear" : "amiga");
+    std::printf("speed: %d\n", m.defaultSpeed);
+    std::printf("bpm: %d\n", m.defaultBpm);
+    std::printf("order list:");
+    for (int i = 0; i < m.songLength; ++i) std::printf(" %d", m.orderTable[i]);
+    std::printf("\n");
+    return 0;
+}
+
+bool parseSeconds(const char* text, double& seconds) {
+    char* end = nullptr;
+    seconds = std::strtod(text, &end);
+    return end != text && *end == 0 && seconds > 0 && seconds <= 24 * 3600;
+}
+
+int render(const std::string& path, const std::string& out, int argc, char** argv) {
+    bool pass = true;
+    double seconds = longestPass;
+    for (int i = 0; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--pass") {
+            pass = true;
+            seconds = longestPass;
+        } else if (option == "--seconds" && i + 1 < argc && parseSeconds(argv[i + 1], seconds)) {
+            pass = false;
+            ++i;
+        } else {
+            std::fprintf(stderr, "zarnex-xm: bad option or value: %s\n", option.c_str());
+            return usage();
+        }
+    }
+    Song song;
+    if (!load(path, song)) return 1;
+    WavFileWriter wav;
+    if (!wav.open(out, rate)) {
+        std::fprintf(stderr, "zarnex-xm: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    beginOfflineRender(song.module, rate);
+    if (pass) watchSongPass(song.module);
+    const int64_t total = static_cast<int64_t>(seconds * rate + 0.5);
+    std::vector<int16_t> chunk(2 * 4410);
+    int64_t written = 0;
+    while (written < total) {
+        int64_t n = std::min<int64_t>(4410, total - written);
+        renderFrames(chunk.data(), n);
+        // The renderer works a block ahead: the pass may end inside what is not handed out yet.
+        const bool passEnds = pass && songPassEnded() && songPassFrames() <= written + n;
+        if (passEnds) n = songPassFrames() - written;
+        wav.write(chunk.data(), n);
+        written += n;
+        if (passEnds) break;
+    }
+    if (pass && !songPassEnded())
+        std::fprintf(stderr, "zarnex-xm: the order list did not come round within %.0f s; stopped there\n", seconds);
+    if (!wav.close()) {
+        std::fprintf(stderr, "zarnex-xm: writing %s failed\n", out.c_str());
+        return 1;
+    }
+    std::printf("%s: %lld frames (%.2f s)\n", out.c_str(), static_cast<long long>(written),
+                static_cast<double>(written) / rate);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "info") return info(argv[2]);
+    if (argc >= 4 && std::string(argv[1]) == "render") return render(argv[2], argv[3], argc - 4, argv + 4);
+    return usage();
+}
