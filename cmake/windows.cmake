@@ -17,3 +17,9 @@ add_executable(zarnex_no_song WIN32 ${PLATFORM_SOURCES} tests/e2e/probe/no_song.
 target_compile_options(zarnex_no_song PRIVATE ${ZARNEX_WARNINGS})
 target_link_libraries(zarnex_no_song PRIVATE zarnex_show zarnex_music zarnex_show opengl32 glu32 gdi32 winmm)
 target_link_options(zarnex_no_song PRIVATE -static -static-libgcc -static-libstdc++ -mwindows)
+
+# Console probe that prints the GDI raster's advance widths (tests/e2e/test_font_widths.sh).
+add_executable(font_widths tools/font_widths/font_widths.cpp text2d/font_raster_gdi.cpp)
+target_compile_options(font_widths PRIVATE ${ZARNEX_WARNINGS})
+target_link_libraries(font_widths PRIVATE zarnex_show opengl32 glu32 gdi32)
+target_link_options(font_widths PRIVATE -static -static-libgcc -static-libstdc++)
