@@ -55,7 +55,8 @@ XmSong everyEffectSong(bool linear) {
     square.panning = 30;
     XmSample sine = square;
     sine.frames.clear();
-    for (int i = 0; i < 64; ++i) sine.frames.push_back(static_cast<int16_t>(std::lround(std::sin(i * 0.0981748) * 25000)));
+    for (int i = 0; i < 64; ++i)
+        sine.frames.push_back(static_cast<int16_t>(std::lround(std::sin(i * 0.0981748) * 25000)));
     sine.loopType = 1;
     sine.loopLength = 64;
     sine.finetune = 50;
