@@ -1,0 +1,74 @@
+// CPU cost of one metaball frame (evaluate, then two polygonizer passes) with the GL calls going
+// into a counting sink instead of a driver, so only the field's own work is measured.
+#include "geometry/metaball_field.h"
+#include "geometry/vec3.h"
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+namespace {
+long vertices = 0;
+float sink = 0;
+}  // namespace
+
+// These definitions take the place of the GL library's in this program.
+extern "C" {
+void APIENTRY glBegin(GLenum) {}
+void APIENTRY glEnd() {}
+void APIENTRY glNormal3fv(const GLfloat* v) { sink += v[0]; }
+void APIENTRY glVertex3fv(const GLfloat* v) {
+    sink += v[1];
+    ++vertices;
+}
+}
+
+namespace {
+
+// The scene's ball paths at time t.
+void placeBalls(MetaballField& field, float t) {
+    Vec3 c;
+    field.setBall(0, c.set(cosine(t), cosine(1.3f * t), sine(2.0f * t)), 0.15f);
+    field.setBall(1, c.set(sine(0.2f * t), cosine(1.4f * t), cosine(1.1f * t)), 0.15f);
+    field.setBall(2, c.set(cosine(1.4f * t), cosine(0.7f * t), sine(1.3f * t)), 0.2f);
+    field.setBall(3, c.set(sine(1.1f * t), cosine(2.1f * t), cosine(1.2f * t)), 0.15f);
+    field.setBall(4, c.set(cosine(0.6f * t), cosine(1.4f * t), sine(0.5f * t)), 0.2f);
+}
+
+// Walks through the 29 seconds of the scene at 60 frames per second.
+void BM_MetaballFrame(benchmark::State& state) {
+    MetaballField field(22, 2.0f, 5);
+    float t = 0;
+    vertices = 0;
+    for (auto _ : state) {
+        placeBalls(field, t);
+        field.evaluate();
+        field.polygonize(0.15f);
+        field.polygonize(0.15f);
+        t = t + 1.0f / 60.0f;
+        if (t >= 29.0f) t = 0;
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["triangles/pass"] =
+        benchmark::Counter(static_cast<double>(vertices) / 6, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MetaballFrame)->Unit(benchmark::kMillisecond);
+
+void BM_Evaluate(benchmark::State& state) {
+    MetaballField field(22, 2.0f, 5);
+    placeBalls(field, 3.0f);
+    for (auto _ : state) field.evaluate();
+}
+BENCHMARK(BM_Evaluate)->Unit(benchmark::kMillisecond);
+
+void BM_PolygonizeOnce(benchmark::State& state) {
+    MetaballField field(22, 2.0f, 5);
+    placeBalls(field, 3.0f);
+    field.evaluate();
+    for (auto _ : state) field.polygonize(0.15f);
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_PolygonizeOnce)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
