@@ -107,7 +107,8 @@ std::vector<int> fans(const std::vector<std::vector<int>>& loopList) {
     return row;
 }
 
-// The oriented edges left when a triangle list's shared edges cancel, as a next[] table.
+// True when the edges a row's triangles leave uncancelled are exactly the derived face segments,
+// each run the same way: the row closes the same loops with the same winding.
 bool boundaryMatches(const std::vector<int>& row, int index) {
     int count[12][12] = {};
     for (size_t t = 0; t < row.size(); t += 3)
