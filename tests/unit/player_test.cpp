@@ -126,19 +126,18 @@ TEST(Player, PatternDelayStretchesTheRow) {
     EXPECT_EQ(player.row(), 6);  // the next row is back to normal
 }
 
-// Modules no valid file produces: the player must neither read outside them nor stall.
+// Modules the loader would not produce: the player must neither read outside them nor stall
+// on its own. The loaded module is changed where the loader would have refused or clamped.
 TEST(Player, SurvivesMalformedModules) {
     {
         // A pattern of 0 rows plays as one empty row and is never read.
-        XmSong song = testSong(1, {testPattern(2, 1, {}), testPattern(0, 1, {}), testPattern(2, 1, {})});
-        SongPlayer player(song);
+        SongPlayer player(testSong(1, {testPattern(2, 1, {}), testPattern(0, 1, {}), testPattern(2, 1, {})}));
         EXPECT_EQ(visit(player, 6), (std::vector<Position>{{0, 0}, {0, 1}, {1, 0}, {2, 0}, {2, 1}, {0, 0}}));
     }
     {
         // Order entries naming patterns that do not exist; a restart outside the song.
-        XmSong song = testSong(1, {testPattern(2, 1, {}), testPattern(2, 1, {})});
-        song.restartPosition = 7;
-        SongPlayer player(song);
+        SongPlayer player(testSong(1, {testPattern(2, 1, {}), testPattern(2, 1, {})}));
+        player.module().restartPosition = 7;
         player.module().orderTable[1] = 200;
         EXPECT_EQ(visit(player, 4), (std::vector<Position>{{0, 0}, {0, 1}, {1, 0}, {0, 0}}));
         player.module().songLength = 1000;  // more than the order table holds
@@ -150,37 +149,55 @@ TEST(Player, SurvivesMalformedModules) {
         EXPECT_EQ(player.module().orderPosition, 0);
     }
     {
-        // More channels than the player has: the first 32 play, rows keep their stride.
-        XmSong song = testSong(40, {testPattern(2, 40, {{1, 31, {49, 1}}, {1, 39, {49, 1}}})});
-        SongPlayer player(song);
-        player.rows(2);
-        EXPECT_NE(channels[31].voice->sample, nullptr);
-    }
-    {
-        // Speed 0 and tempo 0 from the header.
-        XmSong song = testSong(1, {testPattern(2, 1, {})});
-        song.speed = 0;
-        song.bpm = 0;
-        SongPlayer player(song);
+        // Speed 0 and tempo 0.
+        SongPlayer player(testSong(1, {testPattern(2, 1, {})}));
+        player.module().defaultSpeed = 0;
+        player.module().defaultBpm = 0;
+        player.restart();
         EXPECT_EQ(player.row(), 1);
-        EXPECT_GT(player.module().samplesPerTick, 0);
+        EXPECT_EQ(player.module().samplesPerTick, 3445);
     }
     {
-        // Notes and instruments beyond the tables, envelope data beyond its points, an
-        // unknown auto-vibrato waveform.
-        XmSong song =
-            testSong(2, {testPattern(4, 2, {{0, 0, {200, 1}}, {0, 1, {96, 255}}, {1, 0, {49, 1, 0, 21, 0xFF}}})});
-        XmInstrument& in = song.instruments[0];
-        in.volumeEnvelope.points = {{0, 64}, {4, 0}};
-        in.volumeEnvelope.on = in.volumeEnvelope.loopOn = in.volumeEnvelope.sustainOn = true;
-        in.volumeEnvelope.pointCount = 250;
-        in.volumeEnvelope.loopStart = 240;
-        in.volumeEnvelope.loopEnd = 3;
-        in.panningEnvelope = in.volumeEnvelope;
-        in.vibratoType = 9;
-        in.vibratoDepth = 15;
+        // Notes and instruments beyond the tables, envelope counts and indices beyond the
+        // points, an unknown auto-vibrato waveform.
+        XmSong song = testSong(2, {testPattern(4, 2, {{1, 0, {49, 1, 0, 21, 0xFF}}})});
+        song.instruments[0].volumeEnvelope.points = {{0, 64}, {4, 0}};
         SongPlayer player(song);
+        player.module().patterns[0].cells[0] = {200, 1, 0, 0, 0};
+        player.module().patterns[0].cells[1] = {96, 100, 0, 0, 0};
+        for (int which = 0; which < 2; ++which) {
+            Instrument& in = player.instrument(1);
+            (which ? in.panningPointCount : in.volumePointCount) = 250;
+            (which ? in.panningLoopStart : in.volumeLoopStart) = 240;
+            (which ? in.panningLoopEnd : in.volumeLoopEnd) = 3;
+            (which ? in.panningSustain : in.volumeSustain) = 255;
+            (which ? in.panningType : in.volumeType) = 7;
+        }
+        player.instrument(1).vibratoType = 9;
+        player.instrument(1).vibratoDepth = 15;
         player.rows(8);
         EXPECT_EQ(channels[1].voice->sample, &emptySample);
     }
+}
+
+// More channels than the player has (the loader refuses such files): the first 32 play and
+// the cells keep the module's stride.
+TEST(Player, PlaysOnlyItsChannels) {
+    std::vector<PatternCell> cells(2 * 40);
+    cells[40 + 31] = {49, 1, 0, 0, 0};
+    cells[40 + 39] = {49, 1, 0, 0, 0};
+    Pattern pattern{2, cells.data()};
+    Module m{};
+    m.patterns = &pattern;
+    m.patternCount = 1;
+    m.songLength = 1;
+    m.channelCount = 40;
+    m.speed = 1;
+    setTempo(&m, 125);
+    configureOutput(44100);
+    for (int c = 0; c < maxChannels; ++c) channels[c] = Channel{.voice = &voices[c]};
+    playTick(&m);
+    EXPECT_EQ(channels[31].voice->sample, nullptr);
+    playTick(&m);
+    EXPECT_EQ(channels[31].voice->sample, &emptySample);
 }
