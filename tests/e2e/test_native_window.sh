@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The native show under Xvfb: full screen on a 1024 x 768 screen, a centred window on a larger
 # one, Escape and closing the window end it with exit code 0, and a missing sound device ends
-# start-up with the error box.
+# start-up with the error text.
 source "$(dirname "$0")/lib/native.sh"
 need_program "$SHOW"
 
@@ -33,11 +33,18 @@ python3 "$E2E_DIR/lib/x11_close.py" "$win"
 wait_exit "$SHOW_PID" 60 || fail "closing the window did not end the show"
 expect_exit_zero "closing the window"
 
+# No sound device: the text goes to stderr and to an error box when the desktop can show one
+# (SDL needs zenity for it here); dismissing the box ends the program with exit code 0.
 start_show no-such-driver
-box=$(wait_window ERROR 60) || fail "no error box without a sound device"
+for ((i = 0; i < 600; i++)); do
+  wait_exit "$SHOW_PID" 0 && break
+  sleep 0.1
+  box=$(xdotool search --onlyvisible --name '^ERROR$' 2>/dev/null | head -n1 || true)
+  [ -n "$box" ] && xdotool key --window "$box" Return 2>/dev/null || true
+done
+kill -0 "$SHOW_PID" 2>/dev/null && fail "no sound device: the program did not end"
 grep -q "Failed to init sound system" "$WORK/show.out" || fail "error text: $(cat "$WORK/show.out")"
-key_until_exit "$SHOW_PID" "$box" Return 60 || fail "the error box did not close"
-expect_exit_zero "error box"
+expect_exit_zero "no sound device"
 
 # A screen without a 1024 x 768 mode: a centred window instead of a mode change.
 kill "${STARTED_PIDS[0]}"

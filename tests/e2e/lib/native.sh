@@ -8,7 +8,7 @@ SHOW=$ZARNEX_BUILD_ROOT/release/zarnex
 CAPTURE=$ZARNEX_BUILD_ROOT/release/tools/capture/zarnex-capture
 E2E_DIR=$ZARNEX_SOURCE/tests/e2e
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/zarnex-e2e.XXXXXX")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/zarnex-native.XXXXXX")
 export HOME=$WORK/home XDG_CACHE_HOME=$WORK/cache LIBGL_ALWAYS_SOFTWARE=1
 mkdir -p "$HOME" "$XDG_CACHE_HOME"
 STARTED_PIDS=()
@@ -32,7 +32,7 @@ need_program() {  # path
 
 # Starts a private Xvfb with the given screen size and exports DISPLAY.
 start_xvfb() {  # WIDTHxHEIGHT
-  local fifo=$WORK/displayfd
+  local fifo=$WORK/displayfd.$RANDOM
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
   STARTED_PIDS+=($!)
@@ -55,16 +55,17 @@ wait_window() {  # name, seconds
   return 1
 }
 
-# Waits for a started process to end within the time; its exit code lands in EXIT_CODE.
+# Waits for a started process to end within whole seconds (0: just look); its exit code lands
+# in EXIT_CODE.
 wait_exit() {  # pid, seconds
   local i
-  for ((i = 0; i < $2 * 10; i++)); do
+  for ((i = 0; i <= $2 * 10; i++)); do
     if ! kill -0 "$1" 2>/dev/null; then
       EXIT_CODE=0
       wait "$1" || EXIT_CODE=$?
       return 0
     fi
-    sleep 0.1
+    [ "$i" -lt $(($2 * 10)) ] && sleep 0.1
   done
   return 1
 }
