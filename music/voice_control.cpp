@@ -9,8 +9,8 @@
 
 namespace {
 
-// Written to six places on purpose: the waveforms' peaks sit just below 1, so a full sine
-// swing truncates to 255 rather than 256.
+// Six decimals on purpose: the sine peaks stay just below 1, so a full swing truncates to 255
+// (or 63 for auto-vibrato) rather than 256.
 constexpr double modulatorPi = 3.141592;
 constexpr float autoVibratoPi = 3.141592f;
 
