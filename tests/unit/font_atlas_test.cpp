@@ -91,6 +91,10 @@ TEST_F(ShowAtlas, NineRowsFromCodeZeroCoverPrintableCodes) {
     std::set<int> bottoms;
     for (int c = 0; c < placed; ++c) bottoms.insert(cells[c].bottom);
     EXPECT_EQ(bottoms, (std::set<int>{55, 110, 165, 220, 275, 330, 385, 440, 495}));
+    // Codes without a cell keep zero coordinates: the bitmap's bottom-left texel, below the last
+    // row and never drawn, so such a code draws an invisible quad.
+    ASSERT_LT(placed, 256);
+    for (float v : atlas->glyphCoords[255]) EXPECT_EQ(v, 0.0f);
     // Known widths of the face (the Windows renderer reports the same).
     EXPECT_EQ(atlas->advance[int('A')], 27);
     EXPECT_EQ(atlas->advance[int('W')], 36);
