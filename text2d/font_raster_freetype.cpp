@@ -74,7 +74,6 @@ int cellAscent(FT_Face face, int cellHeight) {
     if (up + down <= 0) return cellHeight;
     return static_cast<int>(std::lround(static_cast<double>(up) * cellHeight / static_cast<double>(up + down)));
 }
-
 }  // namespace
 
 FontRaster::FontRaster(const char* faceName, int height, bool bold, bool italic) {
