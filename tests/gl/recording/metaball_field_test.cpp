@@ -160,7 +160,12 @@ TEST(Polygonizer, CornerOnABallCentreStaysFinite) {
             for (const Vertex& v : t)
                 for (double x : {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z})
                     ASSERT_TRUE(std::isfinite(x)) << energy;
-        if (energy == 0.15f) expectClosedAndConsistentlyWound(triangles);
+        if (energy != 0.15f) continue;
+        expectClosedAndConsistentlyWound(triangles);
+        // +infinity is not below the iso level: no inner surface wraps the centre's corner.
+        const Vec3 c = field.corner(10, 10, 10).position;
+        for (const auto& t : triangles)
+            for (const Vertex& v : t) EXPECT_GT(norm(v.position - P3{c.x, c.y, c.z}), 0.3);
     }
 }
 
