@@ -14,7 +14,8 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 mingw-w64-tools
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  wine wine64 wine32:i386 xvfb xdotool x11-apps x11-utils imagemagick
+  wine wine64 wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
+  xvfb xdotool x11-apps x11-utils imagemagick
   pulseaudio pulseaudio-utils ffmpeg sox libsox-fmt-all python3
 )
 
