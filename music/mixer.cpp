@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -30,20 +35,67 @@ inline float interpolate(const int16_t* data, uint64_t position) {
     return a + weight * (static_cast<float>(data[i + 1]) - a);
 }
 
-// Constant gains: two frames per iteration, odd counts finish with one more.
+#if defined(__SSE2__)
+// Four consecutive interpolated frames at once. The frame pair (data[i], data[i + 1]) is one
+// 32-bit load, and each float operation is the one interpolate() does, lane by lane, so the
+// values are identical. The fractions advance in 32-bit lanes, which wrap exactly as the low
+// half of the 64-bit position does.
+class FourFrames {
+public:
+    FourFrames(const int16_t* data, uint64_t position, uint64_t delta)
+        : data_(data), position_(position), delta_(delta) {
+        const uint32_t f = static_cast<uint32_t>(position), d = static_cast<uint32_t>(delta);
+        fractions_ = _mm_setr_epi32(static_cast<int32_t>(f), static_cast<int32_t>(f + d),
+                                    static_cast<int32_t>(f + 2 * d), static_cast<int32_t>(f + 3 * d));
+        fourSteps_ = _mm_set1_epi32(static_cast<int32_t>(4 * d));
+    }
+
+    __m128 next() {
+        const __m128i pairs = _mm_unpacklo_epi64(_mm_unpacklo_epi32(pairAt(position_), pairAt(position_ + delta_)),
+                                                 _mm_unpacklo_epi32(pairAt(position_ + 2 * delta_),
+                                                                    pairAt(position_ + 3 * delta_)));
+        position_ += 4 * delta_;
+        const __m128 weights =
+            _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fractions_, 1)), _mm_set1_ps(1.0f / 2147483648.0f));
+        fractions_ = _mm_add_epi32(fractions_, fourSteps_);
+        const __m128 a = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16));
+        const __m128 b = _mm_cvtepi32_ps(_mm_srai_epi32(pairs, 16));
+        return _mm_add_ps(a, _mm_mul_ps(weights, _mm_sub_ps(b, a)));
+    }
+
+    uint64_t position() const { return position_; }
+
+private:
+    __m128i pairAt(uint64_t p) const {
+        int32_t pair;
+        std::memcpy(&pair, data_ + static_cast<int32_t>(p >> 32), sizeof pair);
+        return _mm_cvtsi32_si128(pair);
+    }
+
+    const int16_t* data_;
+    uint64_t position_, delta_;
+    __m128i fractions_, fourSteps_;
+};
+
+// out[0 ... 7] += the four values, each times its (left, right) gains.
+inline void addFour(float* out, __m128 s, __m128 gains01, __m128 gains23) {
+    _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_mul_ps(_mm_unpacklo_ps(s, s), gains01)));
+    _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), _mm_mul_ps(_mm_unpackhi_ps(s, s), gains23)));
+}
+#endif
+
+// Constant gains.
 uint64_t renderSteady(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, float gainLeft,
                       float gainRight) {
-    for (; n >= 2; n -= 2, out += 4) {
-        const float s0 = interpolate(data, position);
-        position += delta;
-        const float s1 = interpolate(data, position);
-        position += delta;
-        out[0] += s0 * gainLeft;
-        out[1] += s0 * gainRight;
-        out[2] += s1 * gainLeft;
-        out[3] += s1 * gainRight;
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const __m128 gains = _mm_setr_ps(gainLeft, gainRight, gainLeft, gainRight);
+        FourFrames frames(data, position, delta);
+        for (; n >= 4; n -= 4, out += 8) addFour(out, frames.next(), gains, gains);
+        position = frames.position();
     }
-    if (n) {
+#endif
+    for (; n > 0; --n, out += 2) {
         const float s = interpolate(data, position);
         position += delta;
         out[0] += s * gainLeft;
@@ -52,8 +104,28 @@ uint64_t renderSteady(float* out, int n, const int16_t* data, uint64_t position,
     return position;
 }
 
+// Ramping gains: each frame uses the gains, then adds the steps to them.
 uint64_t renderRamp(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, float& gainLeft,
                     float& gainRight, float stepLeft, float stepRight) {
+#if defined(__SSE2__)
+    if (n >= 4) {
+        // (left, right) in the low lanes; the additions stay in frame order.
+        const __m128 steps = _mm_setr_ps(stepLeft, stepRight, 0, 0);
+        __m128 gains = _mm_setr_ps(gainLeft, gainRight, 0, 0);
+        FourFrames frames(data, position, delta);
+        for (; n >= 4; n -= 4, out += 8) {
+            const __m128 g0 = gains, g1 = _mm_add_ps(g0, steps), g2 = _mm_add_ps(g1, steps),
+                         g3 = _mm_add_ps(g2, steps);
+            gains = _mm_add_ps(g3, steps);
+            addFour(out, frames.next(), _mm_movelh_ps(g0, g1), _mm_movelh_ps(g2, g3));
+        }
+        position = frames.position();
+        float stored[4];
+        _mm_storeu_ps(stored, gains);
+        gainLeft = stored[0];
+        gainRight = stored[1];
+    }
+#endif
     for (; n > 0; --n, out += 2) {
         const float s = interpolate(data, position);
         position += delta;
@@ -165,6 +237,10 @@ void mixVoice(Voice& v, float* out, int frameCount) {
                 v.currentLeft = v.targetLeft * 256;
                 v.currentRight = v.targetRight * 256;
             }
+        } else if (v.targetLeft == 0 && v.targetRight == 0) {
+            // A silent voice adds only zeros, which change no sum (the buffer never holds -0):
+            // only its position moves, to exactly where frame-by-frame stepping would take it.
+            p += static_cast<uint64_t>(n) * delta;
         } else {
             p = renderSteady(out, n, s.data, p, delta, static_cast<float>(v.targetLeft) / 255.0f,
                              static_cast<float>(v.targetRight) / 255.0f);
@@ -212,9 +288,27 @@ void mixVoices(float* buffer, int frameCount) {
 
 void convertBlock(int16_t* destination, const float* source, int frameCount) {
     if (!destination || !source || frameCount < 1) return;
-    for (int i = 0; i < 2 * frameCount; ++i) {
-        // Clipping before rounding gives the same result and keeps the conversion in range.
-        const float x = std::clamp(source[i], -32768.0f, 32767.0f);
-        destination[i] = static_cast<int16_t>(std::lrint(x));
+    // Clipping before rounding gives the same result and keeps the conversion in range. Adding
+    // and taking away 1.5 x 2^23 rounds to the nearest integer, ties to even, in float
+    // arithmetic itself: at that magnitude the float spacing is exactly 1.
+    constexpr float rounder = 12582912.0f;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f), round = _mm_set1_ps(rounder);
+    for (; i + 8 <= 2 * frameCount; i += 8) {
+        __m128 x[2];
+        for (int k = 0; k < 2; ++k) {
+            x[k] = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(source + i + 4 * k), low), high);
+            x[k] = _mm_sub_ps(_mm_add_ps(x[k], round), round);
+        }
+        const __m128i packed = _mm_packs_epi32(_mm_cvttps_epi32(x[0]), _mm_cvttps_epi32(x[1]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), packed);
+    }
+#endif
+    for (; i < 2 * frameCount; ++i) {
+        float x = source[i];
+        x = x < -32768.0f ? -32768.0f : x;
+        x = x > 32767.0f ? 32767.0f : x;
+        destination[i] = static_cast<int16_t>(static_cast<int32_t>((x + rounder) - rounder));
     }
 }

@@ -1,0 +1,77 @@
+// Mixer throughput in voice-frames per second: voices on looped samples at steady levels
+// (the common case) and while ramping, in 884-frame blocks as the block renderer calls it.
+#include "music/mixer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Voices {
+    std::vector<std::vector<int16_t>> data;
+    std::vector<Sample> samples;
+
+    explicit Voices(int count, bool ramping) : data(count), samples(count) {
+        setMixerRate(44100);
+        clearVoices();
+        for (int i = 0; i < count; ++i) {
+            const uint32_t length = 2000 + 300 * static_cast<uint32_t>(i);
+            data[i].resize(length + 8);
+            for (uint32_t k = 0; k < length; ++k) data[i][k] = static_cast<int16_t>(12000 * std::sin(k * 0.05 * (i + 1)));
+            Sample& s = samples[i];
+            s.data = data[i].data();
+            s.length = length;
+            s.loopType = i % 3 == 2 ? 4 : 2;
+            s.loopStart = length / 4;
+            s.loopLength = length - length / 4;
+            data[i][length] = s.loopType == 2 ? data[i][s.loopStart] : data[i][length - 1];
+            Voice& v = voices[i];
+            v.sample = &s;
+            v.direction = 1;
+            const double step = 0.19 + 0.37 * i;
+            v.stepInt = static_cast<uint32_t>(step);
+            v.stepFrac = static_cast<uint32_t>((step - std::floor(step)) * 4294967296.0);
+            v.targetLeft = v.lastTargetLeft = 40 + i;
+            v.targetRight = v.lastTargetRight = 80 - i;
+            v.currentLeft = ramping ? 0 : v.targetLeft * 256;
+            v.currentRight = ramping ? 0 : v.targetRight * 256;
+        }
+    }
+};
+
+void mix(benchmark::State& state, bool ramping) {
+    const int count = static_cast<int>(state.range(0));
+    Voices setup(count, ramping);
+    std::vector<float> buffer(2 * 884);
+    for (auto _ : state) {
+        if (ramping)
+            for (int i = 0; i < count; ++i) voices[i].targetLeft ^= 1;  // a new ramp every block
+        mixVoices(buffer.data(), 884);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.counters["voice-frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 884 * count, benchmark::Counter::kIsRate);
+}
+
+void BM_MixSteady(benchmark::State& state) { mix(state, false); }
+void BM_MixRamping(benchmark::State& state) { mix(state, true); }
+
+void BM_Convert(benchmark::State& state) {
+    std::vector<float> in(2 * 884);
+    for (size_t i = 0; i < in.size(); ++i) in[i] = static_cast<float>(i * 97 % 80000) - 40000.0f;
+    std::vector<int16_t> out(in.size());
+    for (auto _ : state) {
+        convertBlock(out.data(), in.data(), 884);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 884, benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_MixSteady)->Arg(1)->Arg(8)->Arg(16)->Arg(64);
+BENCHMARK(BM_MixRamping)->Arg(16);
+BENCHMARK(BM_Convert);
+BENCHMARK_MAIN();
