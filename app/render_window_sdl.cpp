@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 SDL_Window* sdlWindow(const RenderWindow& w) { return static_cast<SDL_Window*>(w.hwnd); }
@@ -45,6 +46,10 @@ int virtualKey(SDL_Keycode key) {
 
 RenderWindow::RenderWindow(const char* title, int width, int height, int colorBits, bool fullScreen) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw "Create window failed";
+    // With no display SDL falls back to drivers that show nothing; the show needs a screen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
+        throw "Create window failed";
 
     SDL_DisplayMode mode{};
     const bool modeChange = fullScreen && findMode(width, height, mode);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The native show under Xvfb: full screen on a 1024 x 768 screen, a centred window on a larger
-# one, Escape and closing the window end it with exit code 0, and a missing sound device ends
-# start-up with the error text.
+# The native show: no display is a start-up error; under Xvfb it is full screen on a 1024 x 768
+# screen and a centred window on a larger one, Escape and closing the window end it with exit
+# code 0, and a missing sound device ends start-up with the error text.
 source "$(dirname "$0")/lib/native.sh"
 need_program "$SHOW"
 
@@ -19,6 +19,12 @@ expect_exit_zero() {  # what
 geometry() {  # window id -> "x y width height"
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
 }
+
+# No display at all: the window cannot be made, the text goes to stderr, exit code 0.
+rc=0
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "$SHOW" >"$WORK/show.out" 2>&1 || rc=$?
+[ "$rc" -eq 0 ] || fail "no display: exit code $rc"
+grep -q "Create window failed" "$WORK/show.out" || fail "no display: $(cat "$WORK/show.out")"
 
 start_xvfb 1024x768
 start_show dummy
