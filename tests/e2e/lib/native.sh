@@ -70,8 +70,9 @@ wait_exit() {  # pid, seconds
   return 1
 }
 
-# Sends a key to a window once a second until the process ends (a key that arrives while the
-# window has no keyboard focus yet is dropped by the X input layer); sets EXIT_CODE.
+# Sends a key to a window once a second until the process ends; sets EXIT_CODE. The show reads
+# key state, not key presses: a press and its release drained together (both queued during
+# start-up) leave the key up, so one tap is not enough.
 key_until_exit() {  # pid, window id, key, seconds
   local i
   for ((i = 0; i < $4; i++)); do
