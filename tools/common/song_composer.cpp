@@ -153,12 +153,12 @@ constexpr Hit kSnareKit[] = {
     {'6', kC4, Snare, vol(56), Extended, kRetrigger | 3},
 };
 constexpr Hit kHatKit[] = {
-    {'h', kC4, HiHat, vol(20), Extended, kNoteCut | 1},  // closed: the open hat cut short
-    {'H', kC4, HiHat, vol(30), Extended, kNoteCut | 2},
-    {'O', kC4, HiHat, vol(24), 0, 0},
-    {'l', kC4, HiHat, vol(18), SetPanning, 0xD0},  // open, to the left
-    {'r', kC4, HiHat, vol(18), SetPanning, 0x30},  // open, to the right
-    {'R', kC4, HiHat, vol(20), MultiRetrig, 0x82},  // three strokes a row
+    {'h', kC4, HiHat, vol(28), Extended, kNoteCut | 1},  // closed: the open hat cut short
+    {'H', kC4, HiHat, vol(38), Extended, kNoteCut | 2},
+    {'O', kC4, HiHat, vol(30), 0, 0},
+    {'l', kC4, HiHat, vol(24), SetPanning, 0xD0},  // open, to the left
+    {'r', kC4, HiHat, vol(24), SetPanning, 0x30},  // open, to the right
+    {'R', kC4, HiHat, vol(26), MultiRetrig, 0x82},  // three strokes a row
 };
 
 // A drum part as a grid, one character a row from startRow, played `times` times; '.' is a rest,
@@ -227,7 +227,7 @@ void pads(PatternBuilder& p, int bar, std::span<const Triad> chords, const PadOp
         if (chords[k].padLow != low) {
             low = chords[k].padLow;
             p.note(row, PadCh, low, Pad, o.volume);
-            p.effect(row, PadCh, SetPanning, 0x68);
+            p.effect(row, PadCh, SetPanning, 0x48);
         }
         if (!o.high) continue;
         if (k == 0 && o.crash) {
@@ -236,7 +236,7 @@ void pads(PatternBuilder& p, int bar, std::span<const Triad> chords, const PadOp
         } else if (chords[k].padHigh != high) {
             high = chords[k].padHigh;
             p.note(row, PadHighCh, high, Pad, o.volume);
-            p.effect(row, PadHighCh, SetPanning, 0x98);
+            p.effect(row, PadHighCh, SetPanning, 0xB8);
         }
     }
 }
@@ -258,7 +258,7 @@ void chordsPlucked(PatternBuilder& p, int bar, std::span<const Triad> chords, st
         const int first = (bar + static_cast<int>(k)) * kBar;
         for (int r = 0; r < kBar; ++r) {
             if (rhythm[static_cast<size_t>(r)] == 'x') {
-                p.note(first + r, ChordCh, chords[k].chordRoot, Chord, pan(side ? 11 : 4));
+                p.note(first + r, ChordCh, chords[k].chordRoot, Chord, pan(side ? 12 : 4));
                 side ^= 1;
             }
             p.effect(first + r, ChordCh, Arpeggio, chords[k].arpeggio);
@@ -391,8 +391,8 @@ XmPattern openingSwell() {
     pads(p, 0, std::span(kHome, 1), {.volume = vol(4)});
     pads(p, 1, std::span(kHome + 1, 1), {.volume = vol(14), .before = &kHome[0]});
     pads(p, 2, std::span(kHome + 2, 1), {.volume = vol(24), .before = &kHome[1]});
-    pads(p, 3, std::span(kHome + 3, 1), {.volume = vol(29), .before = &kHome[2]});
-    for (int row : {4, 12, 20, 28, 36}) {
+    pads(p, 3, std::span(kHome + 3, 1), {.volume = vol(34), .before = &kHome[2]});
+    for (int row : {4, 12, 20, 28, 36, 44, 52}) {  // +5 each: struck voices join at the held voices' level
         p.effect(row, PadCh, VolumeSlide, 0x10);
         p.effect(row, PadHighCh, VolumeSlide, 0x10);
     }
@@ -403,7 +403,7 @@ XmPattern openingSwell() {
 // 7.7-15.4 s: the bell states the theme over a soft bass; a tom pickup leads in.
 XmPattern openingTheme() {
     PatternBuilder p(64);
-    pads(p, 0, kHome);
+    pads(p, 0, kHome, {.volume = vol(44)});
     bass(p, 0, kHome, "R...............", vol(36));
     line(p, LeadCh, Bell, vol(30), kTheme);
     drums(p, HatCh, 0, "....h.......h...|....h.......h...|....h.......h...|....h...h.h.h.h.", kHatKit);
@@ -416,7 +416,7 @@ XmPattern openingTheme() {
 XmPattern grooveStart() {
     PatternBuilder p(64);
     p.effect(0, LeadCh, SetSpeed, 6);
-    pads(p, 0, kHome, {.volume = vol(24), .crash = vol(30)});
+    pads(p, 0, kHome, {.volume = vol(38), .crash = vol(30)});
     drums(p, KickCh, 0, kFourOnFloor, kKickKit, 4);
     drums(p, HatCh, 0, "h.h.h.h.h.h.h.h.", kHatKit, 4);
     bass(p, 0, kHome, "R.......R...r.o.");
@@ -425,7 +425,7 @@ XmPattern grooveStart() {
 
 XmPattern grooveBackbeat() {
     PatternBuilder p(64);
-    pads(p, 0, kHome, {.volume = vol(24)});
+    pads(p, 0, kHome, {.volume = vol(38)});
     drums(p, KickCh, 0, kFourOnFloor, kKickKit, 4);
     drums(p, SnareCh, 0, kBackbeat, kSnareKit, 4);
     drums(p, HatCh, 0, kOffbeatHats, kHatKit, 4);
@@ -436,9 +436,9 @@ XmPattern grooveBackbeat() {
 // The lead takes the theme; the chord voice comes in.
 XmPattern grooveTheme() {
     PatternBuilder p(64);
-    pads(p, 0, kHome, {.volume = vol(24)});
+    pads(p, 0, kHome, {.volume = vol(38)});
     chordsHeld(p, 0, kHome, vol(20));
-    line(p, LeadCh, Lead, vol(36), kTheme);
+    line(p, LeadCh, Lead, vol(40), kTheme);
     drums(p, KickCh, 0, kFourOnFloor, kKickKit, 4);
     drums(p, SnareCh, 0, "....X..o....X.o.", kSnareKit, 4);
     drums(p, HatCh, 0, "h.O.h.O.h.O.hhO.", kHatKit, 4);
@@ -448,9 +448,9 @@ XmPattern grooveTheme() {
 
 XmPattern grooveAnswer() {
     PatternBuilder p(64);
-    pads(p, 0, kHome, {.volume = vol(24)});
+    pads(p, 0, kHome, {.volume = vol(38)});
     chordsHeld(p, 0, kHome, vol(22));
-    line(p, LeadCh, Lead, vol(38), kAnswer);
+    line(p, LeadCh, Lead, vol(42), kAnswer);
     drums(p, KickCh, 0, kFourOnFloor, kKickKit, 4);
     drums(p, SnareCh, 0, "....X..d....X..d", kSnareKit, 4);
     drums(p, HatCh, 0, "h.O.H.O.h.O.H.O.", kHatKit, 4);
@@ -461,9 +461,9 @@ XmPattern grooveAnswer() {
 // The theme once more, then a snare roll into the break.
 XmPattern grooveFill() {
     PatternBuilder p(64);
-    pads(p, 0, kHome, {.volume = vol(24)});
+    pads(p, 0, kHome, {.volume = vol(38)});
     chordsHeld(p, 0, kHome, vol(22));
-    line(p, LeadCh, Lead, vol(40), kThemeToBreak);
+    line(p, LeadCh, Lead, vol(44), kThemeToBreak);
     drums(p, KickCh, 0, "X...X...X...X...|X...X...X...X...|X...X...X...X...|X...X...X.X.....", kKickKit);
     drums(p, SnareCh, 0, "....X..d....X..d|....X..d....X..d|....X..d....X..d|....X...X.X.3456", kSnareKit);
     drums(p, HatCh, 0, "h.O.H.O.h.O.H.O.|h.O.H.O.h.O.H.O.|h.O.H.O.h.O.H.O.|h.O.h.O.h.h.....", kHatKit);
@@ -537,7 +537,7 @@ XmPattern fullTheme() {
     PatternBuilder p(64);
     pads(p, 0, kHome, {.crash = vol(40)});
     chordsPlucked(p, 0, kHome, kPluckEighths);
-    line(p, LeadCh, Lead, vol(44), kTheme);
+    line(p, LeadCh, Lead, vol(60), kTheme);
     drums(p, KickCh, 0, kFourOnFloor, kKickKit, 4);
     drums(p, SnareCh, 0, "....X.......X...|....X..o....X.o.|....X.......X...|....X..o....X.o.", kSnareKit);
     drums(p, HatCh, 0, kBusyHats, kHatKit, 4);
@@ -549,7 +549,7 @@ XmPattern fullAnswer() {
     PatternBuilder p(64);
     pads(p, 0, kHome, {.before = &kHome[3]});
     chordsHeld(p, 0, kHome);
-    line(p, LeadCh, Lead, vol(44), kAnswer);
+    line(p, LeadCh, Lead, vol(60), kAnswer);
     drums(p, KickCh, 0, "X...X...X...X...|X...X...X...X...|X...X...X...X...|X...X...T.T.t.t.", kKickKit);
     drums(p, SnareCh, 0, "....X.......X...|....X..o....X.o.|....X.......X...|....X...........", kSnareKit);
     drums(p, HatCh, 0, "hhOhHhOhhhOhHhOh|hhOhHhOhhhOhHhOh|hhOhHhOhhhOhHhOh|hhOhHhOh........", kHatKit);
@@ -561,7 +561,7 @@ XmPattern fullAway() {
     PatternBuilder p(64);
     pads(p, 0, kAway, {.crash = vol(36)});
     chordsPlucked(p, 0, kAway, kPluckEighths);
-    line(p, LeadCh, Lead, vol(44), kAwayTheme);
+    line(p, LeadCh, Lead, vol(60), kAwayTheme);
     drums(p, KickCh, 0, kFourOnFloor, kKickKit, 4);
     drums(p, SnareCh, 0, "....X..d....X..d", kSnareKit, 4);
     drums(p, HatCh, 0, kBusyHats, kHatKit, 4);
@@ -573,7 +573,7 @@ XmPattern fullThemeAgain() {
     PatternBuilder p(64);
     pads(p, 0, kHome, {.crash = vol(36)});
     chordsHeld(p, 0, kHome);
-    line(p, LeadCh, Lead, vol(46), kThemePushed);
+    line(p, LeadCh, Lead, vol(62), kThemePushed);
     drums(p, KickCh, 0, kFourOnFloor, kKickKit, 4);
     drums(p, SnareCh, 0, "....X..o....X.o.", kSnareKit, 4);
     drums(p, HatCh, 0, "hhOhHhOhhhOhHhOh|hhOhHhOhhhOhHhOh|hhOhHhOhhhOhHhOh|hhOhHhOhRRRRRRRR", kHatKit);
@@ -585,7 +585,7 @@ XmPattern fullAnswerAgain() {
     PatternBuilder p(64);
     pads(p, 0, kHome, {.before = &kHome[3]});
     chordsPlucked(p, 0, kHome, kPluckEighths);
-    line(p, LeadCh, Lead, vol(46), kAnswer);
+    line(p, LeadCh, Lead, vol(62), kAnswer);
     drums(p, KickCh, 0, kFourOnFloor, kKickKit, 4);
     drums(p, SnareCh, 0, "....X.......X...|....X..d....X..d|....X.......X...|....X...X.X.3456", kSnareKit);
     drums(p, HatCh, 0, "hhOhHhOhhhOhHhOh|hhOhHhOhhhOhHhOh|hhOhHhOhhhOhHhOh|hhOhHhOhh.h.....", kHatKit);
@@ -597,7 +597,7 @@ XmPattern fullCadence() {
     PatternBuilder p(64);
     pads(p, 0, kCadence, {.crash = vol(40)});
     chordsHeld(p, 0, kCadence);
-    line(p, LeadCh, Lead, vol(46), kCadenceLine);
+    line(p, LeadCh, Lead, vol(62), kCadenceLine);
     drums(p, KickCh, 0, "X...X...X...X...|X...X...X...X...|X...X...X...X...|X...X...T.T.t.t.", kKickKit);
     drums(p, SnareCh, 0, "....X..d....X..d|....X..d....X..d|....X..d....X..d|....X.......5566", kSnareKit);
     drums(p, HatCh, 0, "hhOhHhOhhhOhHhOh|hhOhHhOhhhOhHhOh|hhOhHhOhhhOhHhOh|hhOhHhOh........", kHatKit);
@@ -618,7 +618,7 @@ XmPattern ending() {
     p.keyOff(63, PadHighCh);
     chordsHeld(p, 0, std::span(kFinal, 1));
     p.keyOff(16, ChordCh);
-    line(p, LeadCh, Lead, vol(46), kLastNote);
+    line(p, LeadCh, Lead, vol(62), kLastNote);
     line(p, LeadCh, Bell, vol(34), kFarewell);
     bass(p, 0, std::span(kFinal, 3), "R...............");
     bass(p, 3, std::span(kFinal + 3, 1), "R..............-");

@@ -106,7 +106,7 @@ std::vector<double> snareWave() {
     for (double& x : w) {
         const double tone = 0.6 * sineTurns(body) + 0.35 * sineTurns(ring);
         const double hiss = lowPass.low(highPass.high(noise.next()));
-        x = softClip(1.4 * (tone * toneAmp + 1.6 * hiss * noiseAmp));
+        x = softClip(2.0 * (tone * toneAmp + 1.6 * hiss * noiseAmp));
         body += 190.0 / kDrumRate;
         ring += 335.0 / kDrumRate;
         toneAmp *= toneDecay;
@@ -161,10 +161,10 @@ std::vector<double> bassWave() {
     for (int i = 0; i < static_cast<int>(w.size()); ++i) {
         const double phase = static_cast<double>(i % cycle) / cycle;
         const double t = std::min(1.0, static_cast<double>(i) / (cycle * attackCycles));
-        const double cutoff = 4.0 + 26.0 * (1.0 - t) * (1.0 - t);
+        const double cutoff = 4.0 + 16.0 * (1.0 - t) * (1.0 - t);
         double x = 0.7 * sineTurns(phase);
         for (int h = 1; h <= 40; ++h) x += sawPartial(h, cutoff) * sineTurns(h * phase);
-        w[i] = x;
+        w[i] = -x;
     }
     return w;
 }
@@ -289,20 +289,22 @@ uint8_t cellNote(int pitch) { return static_cast<uint8_t>(pitch - 11); }
 std::vector<XmInstrument> songInstruments() {
     std::vector<XmInstrument> all;
 
-    all.push_back(instrument("kick", sample("kick", kickWave(), false, 64, kDrums)));
-    all.push_back(instrument("snare", sample("snare", snareWave(), false, 48, kDrums)));
-    all.push_back(instrument("hihat", sample("hihat", hatWave(), false, 32, kDrums)));
+    all.push_back(instrument("kick", sample("kick", kickWave(), false, 48, kDrums)));
+    all.push_back(instrument("snare", sample("snare", snareWave(), false, 44, kDrums)));
+    XmSample hat = sample("hihat", hatWave(), false, 32, kDrums);
+    hat.panning = 160;  // a little left, across from the chord voice
+    all.push_back(instrument("hihat", hat));
 
     XmInstrument crash = instrument("crash", looped(sample("crash", crashWave(), false, 36, kDrums), 0, kForward));
     crash.volumeEnvelope = envelope({{0, 64}, {6, 44}, {40, 20}, {100, 6}, {180, 0}});
     all.push_back(crash);
 
-    XmInstrument bass = instrument("bass", looped(sample("bass", bassWave(), true, 54, kCycle256), 256 * 8, kForward));
+    XmInstrument bass = instrument("bass", looped(sample("bass", bassWave(), true, 44, kCycle256), 256 * 8, kForward));
     bass.volumeEnvelope = withSustain(envelope({{0, 64}, {5, 52}, {24, 44}, {34, 0}}), 2);
     bass.fadeout = 1200;
     all.push_back(bass);
 
-    XmInstrument pad = instrument("pad", looped(sample("pad", padWave(), false, 30, kCycle32), 0, kPingPong));
+    XmInstrument pad = instrument("pad", looped(sample("pad", padWave(), false, 54, kCycle32), 0, kPingPong));
     pad.volumeEnvelope = withSustain(envelope({{0, 0}, {24, 40}, {64, 52}, {160, 44}, {220, 0}}), 3);
     pad.panningEnvelope = withLoop(envelope({{0, 32}, {60, 16}, {120, 32}, {180, 48}, {240, 32}}), 0, 4);
     pad.vibratoType = 0;
@@ -322,7 +324,7 @@ std::vector<XmInstrument> songInstruments() {
     all.push_back(lead);
 
     // Its volume envelope loops every 12 ticks (two rows): a held chord pulses in eighths.
-    XmInstrument chord = instrument("chord", looped(sample("chord", chordWave(), false, 26, kCycle64), 0, kForward));
+    XmInstrument chord = instrument("chord", looped(sample("chord", chordWave(), false, 32, kCycle64), 0, kForward));
     chord.volumeEnvelope = withLoop(envelope({{0, 60}, {3, 30}, {10, 14}, {12, 60}}), 0, 3);
     chord.panningEnvelope = withLoop(envelope({{0, 22}, {48, 42}, {96, 22}}), 0, 2);
     chord.fadeout = 1500;
