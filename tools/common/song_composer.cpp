@@ -605,26 +605,28 @@ XmPattern fullCadence() {
     return p.take();
 }
 
-// 128.6 s: the home chord, then VI VII i with the bell alone, slowing down; everything is
-// released on the last row, so the groove comes back clean.
+// 128.6 s: the home chord hit hard, then VI VII i with the bell alone over open hats, slowing
+// down and fading; everything is released on the last row, so the groove comes back clean.
 XmPattern ending() {
     PatternBuilder p(64);
     pads(p, 0, kFinal, {.crash = vol(44)});
     for (int row = 50; row < 63; row += 2) {
         p.effect(row, PadCh, VolumeSlide, 0x01);
         p.effect(row, PadHighCh, VolumeSlide, 0x01);
+        p.effect(row, BassCh, VolumeSlide, 0x01);
     }
     p.keyOff(63, PadCh);
     p.keyOff(63, PadHighCh);
     chordsHeld(p, 0, std::span(kFinal, 1));
     p.keyOff(16, ChordCh);
     line(p, LeadCh, Lead, vol(62), kLastNote);
-    line(p, LeadCh, Bell, vol(34), kFarewell);
-    bass(p, 0, std::span(kFinal, 3), "R...............");
-    bass(p, 3, std::span(kFinal + 3, 1), "R..............-");
-    drums(p, KickCh, 0, "X...X...X...X...|X.......X.......|X.......X.......|X...............", kKickKit);
-    drums(p, SnareCh, 0, "....X.......X...|........X.......|........X.......", kSnareKit);
-    drums(p, HatCh, 0, "hhOhHhOhhhOhHhOh|h...h...h...h...|h...h...h...h...", kHatKit);
+    line(p, LeadCh, Bell, vol(36), kFarewell);
+    bass(p, 0, std::span(kFinal, 1), "R...............");
+    bass(p, 1, std::span(kFinal + 1, 2), "R...............", vol(32));
+    bass(p, 3, std::span(kFinal + 3, 1), "R..............-", vol(32));
+    drums(p, KickCh, 0, "X...X...X...X...|x...............|x...............", kKickKit);
+    drums(p, SnareCh, 0, "....X.......X...", kSnareKit);
+    drums(p, HatCh, 0, "hhOhHhOhhhOhHhOh|..l...r...l...r.|..l...r...l.....", kHatKit);
     p.effect(48, SnareCh, SetSpeed, 7);
     p.effect(56, SnareCh, SetSpeed, 8);
     return p.take();
