@@ -19,7 +19,9 @@ float rampReciprocal = 1.0f / 128;
 
 constexpr int64_t fixedOne = int64_t{1} << 32;  // 1.0 in 32.32
 
-int64_t positionOf(const Voice& v) { return static_cast<int64_t>(static_cast<uint64_t>(v.positionInt) << 32 | v.positionFrac); }
+int64_t positionOf(const Voice& v) {
+    return static_cast<int64_t>(static_cast<uint64_t>(v.positionInt) << 32 | v.positionFrac);
+}
 
 void storePosition(Voice& v, int64_t position) {
     v.positionInt = static_cast<int32_t>(position >> 32);
@@ -29,8 +31,8 @@ void storePosition(Voice& v, int64_t position) {
 // Linear interpolation at a 32.32 position; the weight is the fraction's upper 31 bits.
 inline float interpolate(const int16_t* data, uint64_t position) {
     const int32_t i = static_cast<int32_t>(position >> 32);
-    const float weight = static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(position) >> 1)) *
-                         (1.0f / 2147483648.0f);
+    const float weight =
+        static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(position) >> 1)) * (1.0f / 2147483648.0f);
     const float a = data[i];
     return a + weight * (static_cast<float>(data[i + 1]) - a);
 }
@@ -51,9 +53,9 @@ public:
     }
 
     __m128 next() {
-        const __m128i pairs = _mm_unpacklo_epi64(_mm_unpacklo_epi32(pairAt(position_), pairAt(position_ + delta_)),
-                                                 _mm_unpacklo_epi32(pairAt(position_ + 2 * delta_),
-                                                                    pairAt(position_ + 3 * delta_)));
+        const __m128i pairs =
+            _mm_unpacklo_epi64(_mm_unpacklo_epi32(pairAt(position_), pairAt(position_ + delta_)),
+                               _mm_unpacklo_epi32(pairAt(position_ + 2 * delta_), pairAt(position_ + 3 * delta_)));
         position_ += 4 * delta_;
         const __m128 weights =
             _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fractions_, 1)), _mm_set1_ps(1.0f / 2147483648.0f));
@@ -114,8 +116,7 @@ uint64_t renderRamp(float* out, int n, const int16_t* data, uint64_t position, u
         __m128 gains = _mm_setr_ps(gainLeft, gainRight, 0, 0);
         FourFrames frames(data, position, delta);
         for (; n >= 4; n -= 4, out += 8) {
-            const __m128 g0 = gains, g1 = _mm_add_ps(g0, steps), g2 = _mm_add_ps(g1, steps),
-                         g3 = _mm_add_ps(g2, steps);
+            const __m128 g0 = gains, g1 = _mm_add_ps(g0, steps), g2 = _mm_add_ps(g1, steps), g3 = _mm_add_ps(g2, steps);
             gains = _mm_add_ps(g3, steps);
             addFour(out, frames.next(), _mm_movelh_ps(g0, g1), _mm_movelh_ps(g2, g3));
         }
@@ -250,9 +251,11 @@ void mixVoice(Voice& v, float* out, int frameCount) {
         remaining -= n;
 
         if (!atBoundary) continue;  // a ramp ended, or the buffer is done
-        if (s.loopType == 2) {
+        // A loop of no length (which the loader never makes) plays as no loop.
+        const uint8_t loopType = s.loopLength ? s.loopType : 1;
+        if (loopType == 2) {
             position = wrapForward(position, end, end - start);
-        } else if (s.loopType == 4) {
+        } else if (loopType == 4) {
             bounce(v, position, start, end);
         } else {
             v.sample = nullptr;

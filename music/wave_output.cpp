@@ -113,7 +113,7 @@ void beginRendering(Module* module) {
 }
 
 bool startPlayback(Module* module) {
-    if (!module) return false;
+    if (!module || blockFrames == 0) return false;  // no output opened: no ring to render into
     stopPlayback(module);
     resetSong(module);
     allocateRing();

@@ -195,7 +195,10 @@ TEST(Player, PlaysOnlyItsChannels) {
     m.speed = 1;
     setTempo(&m, 125);
     configureOutput(44100);
-    for (int c = 0; c < maxChannels; ++c) channels[c] = Channel{.voice = &voices[c]};
+    for (int c = 0; c < maxChannels; ++c) {
+        channels[c] = Channel{};
+        channels[c].voice = &voices[c];
+    }
     playTick(&m);
     EXPECT_EQ(channels[31].voice->sample, nullptr);
     playTick(&m);

@@ -174,7 +174,9 @@ TEST_F(WaveOutput, MusicStartAndStopInOrder) {
     EXPECT_EQ(calls.front(), "open");
     EXPECT_EQ(Calls(calls.end() - 2, calls.end()), (Calls{"reset", "close"}));
     // With the song linked in, it played until the stop; without one, the show is silent.
-    if (calls.size() > 3) EXPECT_EQ(calls, (Calls{"open", "prepare", "start", "priority", "unprepare", "reset", "close"}));
+    if (calls.size() > 3) {
+        EXPECT_EQ(calls, (Calls{"open", "prepare", "start", "priority", "unprepare", "reset", "close"}));
+    }
 }
 
 TEST_F(WaveOutput, SongThatIsNoModulePlaysAsSilence) {

@@ -52,7 +52,7 @@ TEST(XmLoader, PackedAndUnpackedCells) {
     packed.cells[1] = {97, 0, 0, 0, 0};      // key-off
     packed.cells[2] = {0, 200, 0, 0, 0};     // no such instrument
     packed.cells[3] = {0, 0, 0, 12, 0x20};
-    packed.cells[4] = {98, 0, 0, 0, 0};      // beyond the note range
+    packed.cells[4] = {98, 0, 0, 0, 0};  // beyond the note range
     XmPattern unpacked;
     unpacked.rows = 2;
     unpacked.unpacked = true;
@@ -153,9 +153,9 @@ TEST(XmLoader, SixteenBitByteCountsBecomeFrames) {
     s.loopLength = 2;
     std::vector<uint8_t> bytes = writeXm(songWith({instrumentWith({s})}));
     const size_t header = nameOffset(bytes, "halves") - 18;
-    put32(bytes, header, 10);      // 5 frames
-    put32(bytes, header + 4, 3);   // loop start 1 frame
-    put32(bytes, header + 8, 5);   // loop length 2 frames
+    put32(bytes, header, 10);     // 5 frames
+    put32(bytes, header + 4, 3);  // loop start 1 frame
+    put32(bytes, header + 8, 5);  // loop length 2 frames
     ModulePtr m = loadBytes(bytes);
     ASSERT_TRUE(m);
     const Sample& r = *m->instruments[0].samples[0];
@@ -263,7 +263,9 @@ TEST(XmLoader, HeaderFieldsOutsideThePlayersRange) {
         put16(bytes, c.offset, c.value);
         ModulePtr m = loadBytes(bytes);
         ASSERT_EQ(static_cast<bool>(m), c.loads) << c.offset << " = " << c.value;
-        if (m) EXPECT_EQ((*m).*c.field, c.expected) << c.offset << " = " << c.value;
+        if (m) {
+            EXPECT_EQ((*m).*c.field, c.expected) << c.offset << " = " << c.value;
+        }
     }
 }
 
@@ -281,9 +283,9 @@ TEST(XmLoader, SampleFieldsBeyondTheData) {
         uint8_t expectType;
     };
     const Case cases[] = {
-        {0x7FFFFFFF, 2, 4, 8, 2, 4, 4},           // longer than the file: what the file holds
-        {8, 2, 0xFFFFFFF0, 8, 2, 6, 4},           // loop past the end: cut at the end
-        {8, 9, 4, 8, 0, 8, 1},                    // loop starting past the end: no loop
+        {0x7FFFFFFF, 2, 4, 8, 2, 4, 4},  // longer than the file: what the file holds
+        {8, 2, 0xFFFFFFF0, 8, 2, 6, 4},  // loop past the end: cut at the end
+        {8, 9, 4, 8, 0, 8, 1},           // loop starting past the end: no loop
         {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 8, 0, 8, 1},
     };
     for (const Case& c : cases) {
@@ -356,7 +358,9 @@ TEST(XmLoader, DamagedFilesAreSafe) {
     ASSERT_TRUE(loadBytes(bytes));
     for (size_t n = 0; n < bytes.size(); ++n) {
         ModulePtr m = loadBytes({bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)});
-        if (n < 17) EXPECT_FALSE(m) << n;
+        if (n < 17) {
+            EXPECT_FALSE(m) << n;
+        }
     }
     for (size_t i = 17; i < bytes.size(); ++i) {
         for (uint8_t value : {uint8_t{0x00}, uint8_t{0x7F}, uint8_t{0xFF}}) {
