@@ -19,7 +19,8 @@ struct Voices {
         for (int i = 0; i < count; ++i) {
             const uint32_t length = 2000 + 300 * static_cast<uint32_t>(i);
             data[i].resize(length + 8);
-            for (uint32_t k = 0; k < length; ++k) data[i][k] = static_cast<int16_t>(12000 * std::sin(k * 0.05 * (i + 1)));
+            for (uint32_t k = 0; k < length; ++k)
+                data[i][k] = static_cast<int16_t>(12000 * std::sin(k * 0.05 * (i + 1)));
             Sample& s = samples[i];
             s.data = data[i].data();
             s.length = length;
@@ -66,7 +67,8 @@ void BM_Convert(benchmark::State& state) {
         convertBlock(out.data(), in.data(), 884);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 884, benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 884, benchmark::Counter::kIsRate);
 }
 
 }  // namespace

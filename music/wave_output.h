@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
-extern int32_t blockFrames;   // 884 at 44,100 Hz (20 ms)
-extern int32_t ringFrames;    // 100 blocks
+extern int32_t blockFrames;  // 884 at 44,100 Hz (20 ms)
+extern int32_t ringFrames;   // 100 blocks
 extern int32_t blockCount;
-extern int32_t writeBlock;    // the next block to render
-extern int16_t* ring;         // ringFrames stereo frames of 16-bit PCM
-extern float* mixBuffer;      // ringFrames stereo frames of floats; null when not playing
+extern int32_t writeBlock;  // the next block to render
+extern int16_t* ring;       // ringFrames stereo frames of 16-bit PCM
+extern float* mixBuffer;    // ringFrames stereo frames of floats; null when not playing
 
 // False unless the stream operations are registered and the device opens at rate.
 bool openOutput(int rate);

@@ -12,7 +12,7 @@ bool freeModule(Module* module);
 
 // Limits that keep the records safe for the player and bound what a file can make us allocate.
 inline constexpr int maxSongLength = 256;
-inline constexpr int maxPatterns = 256;     // order entries are bytes
+inline constexpr int maxPatterns = 256;  // order entries are bytes
 inline constexpr int maxRows = 256;
 inline constexpr int maxInstruments = 128;  // cells name instruments 1 ... 128
 inline constexpr int maxSamples = 16;

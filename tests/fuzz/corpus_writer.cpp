@@ -51,7 +51,9 @@ XmSong effects(bool linear) {
     song.restartPosition = 1;
     song.patterns = {pattern(64, 2,
                              [](int r, int c) {
-                                 return XmCell{static_cast<uint8_t>(r % 3 == 0 ? 30 + r : r % 7 == 1 ? 97 : 0),
+                                 return XmCell{static_cast<uint8_t>(r % 3 == 0   ? 30 + r
+                                                                    : r % 7 == 1 ? 97
+                                                                                 : 0),
                                                static_cast<uint8_t>(r % 5 == 0 ? 1 + c : 0),
                                                static_cast<uint8_t>(c ? 0x10 + (r * 13) % 0xF0 : 0),
                                                static_cast<uint8_t>((r + 36 * c) % 36),
@@ -93,7 +95,10 @@ XmSong layouts() {
                       static_cast<uint8_t>(r == 4 ? 40 : 3)};
     });
     unpacked.unpacked = true;
-    song.patterns = {pattern(2, 3, [](int, int c) { return XmCell{49, static_cast<uint8_t>(c + 1), 0, 0, 0}; }),
+    song.patterns = {pattern(2, 3,
+                             [](int, int c) {
+                                 return XmCell{49, static_cast<uint8_t>(c + 1), 0, 0, 0};
+                             }),
                      empty, unpacked};
     XmInstrument small29, small33, big = instrument(wave(20, false, 2, 5, 10));
     small29.headerSize = 29;

@@ -8,10 +8,10 @@
 #include <vector>
 
 namespace testWaveDevice {
-extern bool failOpen;                  // waveDeviceOpen returns false
+extern bool failOpen;                   // waveDeviceOpen returns false
 extern std::atomic<uint32_t> position;  // what waveDevicePosition reports, in bytes
 extern std::atomic<int> positionCalls;  // how often the position was asked for
-extern int16_t* ring;                  // the ring last prepared
+extern int16_t* ring;                   // the ring last prepared
 extern uint32_t ringBytes;
 extern int openRate;
 std::vector<std::string> calls();  // "open", "prepare", "start", "unprepare", "reset", "close", "priority"

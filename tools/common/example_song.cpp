@@ -11,7 +11,8 @@ XmInstrument sineLead() {
     in.name = "sine";
     XmSample s;
     s.sixteenBit = true;
-    for (int k = 0; k < 256; ++k) s.frames.push_back(static_cast<int16_t>(20000 * std::sin(k * 2 * std::numbers::pi / 256)));
+    for (int k = 0; k < 256; ++k)
+        s.frames.push_back(static_cast<int16_t>(20000 * std::sin(k * 2 * std::numbers::pi / 256)));
     s.loopType = 1;
     s.loopLength = 256;
     s.relativeNote = -12;
@@ -98,7 +99,8 @@ XmCell cellFor(int channel, int row, int pattern) {
             if (row % 8 == 2) return {static_cast<uint8_t>(61 + scale[(row / 8 + pattern) % 8]), 1, 0xC4, 0, 0};
             return {0, 0, 0x62, 0, 0};
         default:  // pad: long notes, tremolo, panning slide
-            if (row == 0 || row == 32) return {static_cast<uint8_t>(37 + scale[(pattern + row / 32) % 8]), 2, 0, 7, 0x44};
+            if (row == 0 || row == 32)
+                return {static_cast<uint8_t>(37 + scale[(pattern + row / 32) % 8]), 2, 0, 7, 0x44};
             return {0, 0, 0, 25, 0x01};
     }
 }

@@ -10,9 +10,9 @@
 struct XmSample {
     std::string name;
     std::vector<int16_t> frames;
-    bool sixteenBit = false;  // 8-bit stores frames >> 8
+    bool sixteenBit = false;                 // 8-bit stores frames >> 8
     uint32_t loopStart = 0, loopLength = 0;  // in frames
-    uint8_t loopType = 0;  // 0 none, 1 forward, 2 ping-pong (file bits)
+    uint8_t loopType = 0;                    // 0 none, 1 forward, 2 ping-pong (file bits)
     uint8_t volume = 64;
     int8_t finetune = 0;
     uint8_t panning = 128;
