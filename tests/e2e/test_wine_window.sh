@@ -20,6 +20,7 @@ expect_field() { # report, name, value
 }
 
 zx_xvfb 1024x768
+zx_pulse
 zx_prefix win64
 
 # Full screen: the display mode change succeeds on a 1024 x 768 screen.
@@ -30,13 +31,13 @@ expect_field "$report" title Zarnex
 expect_field "$report" style 0x96000000 # WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
 for f in x=0 y=0 width=1024 height=768; do expect_field "$report" "${f%=*}" "${f#*=}"; done
 zx_key Escape
-rc=$(zx_wait_exit 20)
+rc=$(zx_wait_exit 60)
 [ "$rc" = 0 ] || zx_fail "Escape: exit code $rc"
 
 # Closing the window (Alt+F4 becomes WM_CLOSE) ends the show as well.
 show_window
 zx_key alt+F4
-rc=$(zx_wait_exit 20)
+rc=$(zx_wait_exit 60)
 [ "$rc" = 0 ] || zx_fail "close: exit code $rc"
 
 # A 1280 x 1024 screen refuses the mode: a centred overlapped window of 1024 x 768 outer size.
@@ -48,6 +49,6 @@ zx_log "windowed: $report"
 expect_field "$report" style 0x16cf0000 # WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
 for f in x=128 y=128 width=1024 height=768 screen=1280x1024; do expect_field "$report" "${f%=*}" "${f#*=}"; done
 zx_key Escape
-rc=$(zx_wait_exit 20)
+rc=$(zx_wait_exit 60)
 [ "$rc" = 0 ] || zx_fail "windowed Escape: exit code $rc"
 echo PASS

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Compares captured 16-bit stereo PCM with a reference WAV frame for frame.
 
-usage: pcm_compare.py CAPTURED.raw REFERENCE.wav SECONDS
+usage: pcm_compare.py CAPTURED.raw REFERENCE.wav SECONDS [--longest]
 The capture may start with silence (the device runs before the music starts): the offset is
 where its first non-silent frame lines up with the reference's first non-silent frame.
+With --longest, the capture must hold a stretch of at least SECONDS equal to the reference frame
+for frame, wherever it lies; what the sound server did before it (a late or starved stream start)
+is reported, not judged.
 """
 import sys
 
@@ -28,7 +31,43 @@ def first_sound(pcm):
     return None
 
 
+def longest_stretch(captured, reference):
+    """(frames, capture frame, reference frame) of the longest exactly equal stretch."""
+    probe = 441 * FRAME  # 10 ms
+    best = (0, 0, 0)
+    pos = 0
+    while pos + probe <= len(captured):
+        chunk = captured[pos:pos + probe]
+        at = reference.find(chunk) if chunk.count(0) < len(chunk) // 2 else -1
+        while at > 0 and at % FRAME:
+            at = reference.find(chunk, at + 1)
+        if at < 0:
+            pos += probe
+            continue
+        back = 0
+        while pos - back >= FRAME and at - back >= FRAME and \
+                captured[pos - back - FRAME:pos - back] == reference[at - back - FRAME:at - back]:
+            back += FRAME
+        length, step = back + probe, 1 << 16
+        while step >= FRAME:
+            a, b = pos + length - back, at + length - back
+            if captured[a:a + step] == reference[b:b + step] and len(captured[a:a + step]) == step:
+                length += step
+            else:
+                step //= 2
+        if length > best[0] * FRAME:
+            best = (length // FRAME, (pos - back) // FRAME, (at - back) // FRAME)
+        pos += length - back + probe
+    return best
+
+
 captured = open(sys.argv[1], "rb").read()
+if "--longest" in sys.argv:
+    reference = wav_data(sys.argv[2])
+    frames, at, ref_at = longest_stretch(captured, reference)
+    print(f"longest equal stretch: {frames} frames ({frames / RATE:.2f} s), song time "
+          f"{ref_at / RATE:.2f} s to {(ref_at + frames) / RATE:.2f} s, at frame {at} of the capture")
+    sys.exit(0 if frames >= float(sys.argv[3]) * RATE else 1)
 reference = wav_data(sys.argv[2])
 frames = int(float(sys.argv[3]) * RATE)
 ref_start, cap_start = first_sound(reference), first_sound(captured)

@@ -15,7 +15,7 @@
 #   zx_find_window NAME S   waits for a visible X window titled NAME, prints its id
 #   zx_probe ARGS           runs window_probe (window | errorbox) in the prefix
 #   zx_shot FILE            screenshot of the whole screen as PNG
-#   zx_key KEY              key press through XTEST (to the focused window)
+#   zx_key KEY              key held for 0.4 s through XTEST (to the focused window)
 set -euo pipefail
 
 : "${ZARNEX_BUILD_ROOT:?ZARNEX_BUILD_ROOT must name the root of the build trees}"
@@ -92,6 +92,8 @@ zx_pulse() {
   mkdir -p "$dir/runtime" "$dir/state"
   export PULSE_RUNTIME_PATH=$dir/runtime PULSE_STATE_PATH=$dir/state PULSE_SERVER=unix:$dir/native
   export PULSE_COOKIE=$dir/cookie
+  # Larger client buffers: a busy machine must not starve Wine's stream or overrun the recorder.
+  export PULSE_LATENCY_MSEC=250
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disallow-exit \
     -L 'module-null-sink sink_name=cap rate=44100 format=s16le channels=2' \
     -L "module-native-protocol-unix auth-anonymous=1 socket=$dir/native" \
@@ -102,7 +104,7 @@ zx_pulse() {
 }
 
 zx_record() { # file
-  parec -d cap.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=20 >"$1" &
+  parec -d cap.monitor --raw --format=s16le --rate=44100 --channels=2 >"$1" &
   ZX_PIDS+=($!)
   ZX_RECORDER=$!
 }
@@ -155,6 +157,11 @@ zx_prefix() { # arch, [nosound]
   zx_wine_command "$1"
   timeout 300 "${ZX_WINE_CMD[@]}" wineboot -i >"$ZX_TMP/boot-$1.log" 2>&1 || zx_fail "wineboot failed: $(tail -5 "$ZX_TMP/boot-$1.log")"
   timeout 120 "$ZX_WINESERVER" -w || zx_fail "wineserver did not settle after boot"
+  # There is no window manager on the private X server: unmanaged windows keep Wine from waiting
+  # two seconds, when a window goes, for a manager to acknowledge it.
+  timeout 120 "${ZX_WINE_CMD[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
+    zx_fail "could not set the X11 driver to unmanaged windows"
+  timeout 120 "$ZX_WINESERVER" -w || zx_fail "wineserver did not settle after the registry change"
 }
 
 zx_start() { # exe
@@ -203,8 +210,12 @@ zx_shot() { # file
   xwd -root -silent | convert xwd:- "png:$1"
 }
 
+# Held for a while: the show drains its whole queue before it looks at the key table, so a press
+# and release that arrive in one drain (while a slow frame renders) would cancel out.
 zx_key() { # key
-  xdotool key "$1"
+  xdotool keydown "$1"
+  sleep 0.4
+  xdotool keyup "$1"
 }
 
 # Field value from a probe line such as "x=0 y=0 width=1024".
