@@ -12,3 +12,7 @@ void drawCube(float h);
 // cube with the sines of t (the tentacles).
 void drawStraightArm(float t);
 void drawBentArm(float t);
+
+// The six arms of the star and the tentacles along +z, +x, -z, -x, +y and -y of the current
+// matrix, which is left turned by the last arm's rotation.
+void drawSixArms(void (*arm)(float), float t);

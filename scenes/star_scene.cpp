@@ -15,6 +15,21 @@ void drawStraightArm(float) {
     glPopMatrix();
 }
 
+void drawSixArms(void (*arm)(float), float t) {
+    // Rotations accumulate: +z, +x, -z, -x, then +y and -y.
+    arm(t);
+    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
+    arm(t);
+    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
+    arm(t);
+    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
+    arm(t);
+    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+    arm(t);
+    glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
+    arm(t);
+}
+
 void drawStarScene(float t) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
@@ -26,18 +41,7 @@ void drawStarScene(float t) {
     glColor4f(0.3f, 0.6f, 0.9f, 0.05f);
     glRotatef(spinAngle, 0.0f, 1.0f, 0.0f);
 
-    // Rotations accumulate: +z, +x, -z, -x, then +y and -y.
-    drawStraightArm(t);
-    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-    drawStraightArm(t);
-    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-    drawStraightArm(t);
-    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-    drawStraightArm(t);
-    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-    drawStraightArm(t);
-    glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
-    drawStraightArm(t);
+    drawSixArms(drawStraightArm, t);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

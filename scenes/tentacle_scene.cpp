@@ -32,17 +32,7 @@ void drawTentacleScene(float t) {
     glRotatef(27.0f * t, 0.0f, 0.0f, 1.0f);
     glRotatef(39.0f * t, 0.0f, 1.0f, 0.0f);
 
-    drawBentArm(t);
-    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-    drawBentArm(t);
-    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-    drawBentArm(t);
-    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-    drawBentArm(t);
-    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-    drawBentArm(t);
-    glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
-    drawBentArm(t);
+    drawSixArms(drawBentArm, t);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
