@@ -28,7 +28,9 @@ zx_log "$report"
 sleep 10
 zx_running || zx_fail "the show ended early (rc $(cat "$ZX_TMP/app.rc"))"
 if zx_probe errorbox >/dev/null; then zx_fail "start-up failed: $(zx_probe errorbox)"; fi
-zx_key Escape
-rc=$(zx_wait_exit 60)
+# An emulated frame can outlast any short key press: hold Escape until the program has ended.
+xdotool keydown Escape
+rc=$(zx_wait_exit 120)
+xdotool keyup Escape
 [ "$rc" = 0 ] || zx_fail "exit code $rc"
 echo PASS
