@@ -12,6 +12,12 @@ start_show() {  # audio driver
   STARTED_PIDS+=("$SHOW_PID")
 }
 
+show_state() {
+  if wait_exit "$SHOW_PID" 0; then echo "ended with exit code $EXIT_CODE"; else echo "still running"; fi
+  xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' ';'
+  tail -n 5 "$WORK/show.out"
+}
+
 expect_exit_zero() {  # what
   [ "$EXIT_CODE" -eq 0 ] || fail "$1: exit code $EXIT_CODE"
 }
@@ -28,13 +34,14 @@ grep -q "Create window failed" "$WORK/show.out" || fail "no display: $(cat "$WOR
 
 start_xvfb 1024x768
 start_show dummy
-win=$(wait_window Zarnex 60) || fail "no window titled Zarnex"
+win=$(wait_window Zarnex 60) || fail "no window titled Zarnex: $(show_state)"
 [ "$(geometry "$win")" = "0 0 1024 768" ] || fail "full screen: window at $(geometry "$win")"
 key_until_exit "$SHOW_PID" "$win" Escape 60 || fail "Escape did not end the show"
 expect_exit_zero "Escape"
 
+start_xvfb 1024x768
 start_show dummy
-win=$(wait_window Zarnex 60) || fail "no window titled Zarnex (second run)"
+win=$(wait_window Zarnex 60) || fail "no window titled Zarnex (second run): $(show_state)"
 python3 "$E2E_DIR/lib/x11_close.py" "$win"
 wait_exit "$SHOW_PID" 60 || fail "closing the window did not end the show"
 expect_exit_zero "closing the window"
@@ -53,7 +60,6 @@ grep -q "Failed to init sound system" "$WORK/show.out" || fail "error text: $(ca
 expect_exit_zero "no sound device"
 
 # A screen without a 1024 x 768 mode: a centred window instead of a mode change.
-kill "${STARTED_PIDS[0]}"
 start_xvfb 1280x1024
 start_show dummy
 win=$(wait_window Zarnex 60) || fail "no window on the larger screen"

@@ -30,11 +30,18 @@ need_program() {  # path
   [ -x "$1" ] || fail "missing program $1 (build the release tree first)"
 }
 
-# Starts a private Xvfb with the given screen size and exports DISPLAY.
+# Starts a private Xvfb with the given screen size and exports DISPLAY; one started before by
+# this function is ended first, so every run of the show gets a server no other client has used.
+XVFB_PID=
 start_xvfb() {  # WIDTHxHEIGHT
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
   local fifo=$WORK/displayfd.$RANDOM
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fifo" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
   STARTED_PIDS+=($!)
   local number
   read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
