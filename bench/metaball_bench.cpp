@@ -1,7 +1,7 @@
 // CPU cost of one metaball frame (evaluate, then two polygonizer passes) with the GL calls going
 // into a counting sink instead of a driver, so only the field's own work is measured.
 #include "geometry/metaball_field.h"
-#include "geometry/vec3.h"
+#include "scenes/scenes.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -24,23 +24,13 @@ void APIENTRY glVertex3fv(const GLfloat* v) {
 
 namespace {
 
-// The scene's ball paths at time t.
-void placeBalls(MetaballField& field, float t) {
-    Vec3 c;
-    field.setBall(0, c.set(cosine(t), cosine(1.3f * t), sine(2.0f * t)), 0.15f);
-    field.setBall(1, c.set(sine(0.2f * t), cosine(1.4f * t), cosine(1.1f * t)), 0.15f);
-    field.setBall(2, c.set(cosine(1.4f * t), cosine(0.7f * t), sine(1.3f * t)), 0.2f);
-    field.setBall(3, c.set(sine(1.1f * t), cosine(2.1f * t), cosine(1.2f * t)), 0.15f);
-    field.setBall(4, c.set(cosine(0.6f * t), cosine(1.4f * t), sine(0.5f * t)), 0.2f);
-}
-
 // Walks through the 29 seconds of the scene at 60 frames per second.
 void BM_MetaballFrame(benchmark::State& state) {
     MetaballField field(22, 2.0f, 5);
     float t = 0;
     vertices = 0;
     for (auto _ : state) {
-        placeBalls(field, t);
+        placeMetaballs(field, t);
         field.evaluate();
         field.polygonize(0.15f);
         field.polygonize(0.15f);
@@ -55,14 +45,14 @@ BENCHMARK(BM_MetaballFrame)->Unit(benchmark::kMillisecond);
 
 void BM_Evaluate(benchmark::State& state) {
     MetaballField field(22, 2.0f, 5);
-    placeBalls(field, 3.0f);
+    placeMetaballs(field, 3.0f);
     for (auto _ : state) field.evaluate();
 }
 BENCHMARK(BM_Evaluate)->Unit(benchmark::kMillisecond);
 
 void BM_PolygonizeOnce(benchmark::State& state) {
     MetaballField field(22, 2.0f, 5);
-    placeBalls(field, 3.0f);
+    placeMetaballs(field, 3.0f);
     field.evaluate();
     for (auto _ : state) field.polygonize(0.15f);
     benchmark::DoNotOptimize(sink);

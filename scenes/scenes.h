@@ -6,3 +6,7 @@ void drawLatticeScene(float t);
 void drawMetaballScene(float t);
 void drawStarScene(float t);
 void drawTentacleScene(float t);
+
+class MetaballField;
+// The metaball scene's five balls at local time t.
+void placeMetaballs(MetaballField& field, float t);
