@@ -2,6 +2,7 @@
 // renderer the device ring uses: the generated 8- and 16-channel example songs and the
 // song linked into the program. Peak memory is reported as the process's maximum RSS.
 #include "music/module_source.h"
+#include "music/music_control.h"
 #include "music/offline_render.h"
 #include "music/xm_loader.h"
 #include "tools/common/example_song.h"

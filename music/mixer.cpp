@@ -14,9 +14,6 @@
 
 namespace {
 
-int32_t rampFrames = 128;
-float rampReciprocal = 1.0f / 128;
-
 constexpr int64_t fixedOne = int64_t{1} << 32;  // 1.0 in 32.32
 
 int64_t positionOf(const Voice& v) {
@@ -173,21 +170,21 @@ int64_t wrapForward(int64_t position, int64_t end, int64_t length) {
 // and the mirrors below finish inside the loop even when a step is longer than the loop.
 void bounce(Voice& v, int64_t& position, int64_t start, int64_t end) {
     const int64_t period = 2 * (end - start);
-    if (v.direction == 1) {
+    if (v.direction == directionForward) {
         if (position - end >= period) position -= period * ((position - end) / period);
         position = 2 * end - position - 1;
-        v.direction = 2;
+        v.direction = directionBackward;
         if (position < start) {
             position = 2 * start - position - 1;
-            v.direction = 1;
+            v.direction = directionForward;
         }
     } else {
         if (start - position >= period) position += period * ((start - position) / period);
         position = 2 * start - position - 1;
-        v.direction = 1;
+        v.direction = directionForward;
         if (position >= end) {
             position = 2 * end - position - 1;
-            v.direction = 2;
+            v.direction = directionBackward;
         }
     }
     // A mirror at a loop start of 0 can land a hair before the first frame.
@@ -206,7 +203,7 @@ void mixVoice(Voice& v, float* out, int frameCount) {
             position = 0;
             break;
         }
-        const bool forward = v.direction == 1;
+        const bool forward = v.direction == directionForward;
         const int64_t start = static_cast<int64_t>(s.loopStart) * fixedOne;
         const int64_t end = (static_cast<int64_t>(s.loopStart) + s.loopLength) * fixedOne;
 
@@ -252,10 +249,10 @@ void mixVoice(Voice& v, float* out, int frameCount) {
 
         if (!atBoundary) continue;  // a ramp ended, or the buffer is done
         // A loop of no length (which the loader never makes) plays as no loop.
-        const uint8_t loopType = s.loopLength ? s.loopType : 1;
-        if (loopType == 2) {
+        const uint8_t loopType = s.loopLength ? s.loopType : loopNone;
+        if (loopType == loopForward) {
             position = wrapForward(position, end, end - start);
-        } else if (loopType == 4) {
+        } else if (loopType == loopPingPong) {
             bounce(v, position, start, end);
         } else {
             v.sample = nullptr;

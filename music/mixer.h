@@ -2,7 +2,7 @@
 // interpolation, sample loops and volume ramps; and the conversion to 16-bit PCM.
 #pragma once
 
-#include "music/music.h"
+#include "music/engine_state.h"
 
 // Sets the ramp length for an output rate: 128 frames at 44,100 Hz.
 void setMixerRate(int rate);

@@ -42,21 +42,22 @@ void setStreamCallbacks(OpenStreamFunction open, CloseStreamFunction close, Read
                         SeekStreamFunction seek, TellStreamFunction tell);
 bool streamCallbacksRegistered();
 
-// The engine's only way to its input. A null stream reads 0 bytes, seeks nowhere and tells 0.
-ResourceStream* streamOpen(ResourceName name);
-void streamClose(ResourceStream* stream);
-int32_t streamRead(void* destination, int32_t count, ResourceStream* stream);
-void streamSeek(ResourceStream* stream, int32_t offset, int8_t whence);
-int32_t streamTell(ResourceStream* stream);
+// The engine's only way to its input: the registered operations, called through these.
+// A null stream reads 0 bytes, seeks nowhere and tells 0.
+ResourceStream* registeredOpen(ResourceName name);
+void registeredClose(ResourceStream* stream);
+int32_t registeredRead(void* destination, int32_t count, ResourceStream* stream);
+void registeredSeek(ResourceStream* stream, int32_t offset, int8_t whence);
+int32_t registeredTell(ResourceStream* stream);
 
 // The platform's song source: the executable's "XM" resources on Windows, the song linked
 // into the binary elsewhere (identifier 102; any other name gives an empty stream).
-ResourceStream* openStream(ResourceName name);
-// The four operations shared by every byte-image stream.
-void closeStream(ResourceStream* stream);
-int32_t readStream(void* destination, int32_t count, ResourceStream* stream);
-void seekStream(ResourceStream* stream, int32_t offset, int8_t whence);
-int32_t tellStream(ResourceStream* stream);
+ResourceStream* openPlatformStream(ResourceName name);
+// The four operations shared by every byte-image stream (platform, linked-in or memory song).
+void closeImageStream(ResourceStream* stream);
+int32_t readImageStream(void* destination, int32_t count, ResourceStream* stream);
+void seekImageStream(ResourceStream* stream, int32_t offset, int8_t whence);
+int32_t tellImageStream(ResourceStream* stream);
 
 // A stream over a caller's buffer, for programs that load songs from files: whatever name is
 // opened reads the buffer set here (which must outlive the load; none set: an empty stream).
@@ -64,7 +65,5 @@ void setMemorySong(const unsigned char* data, std::size_t size);
 ResourceStream* openMemoryStream(ResourceName name);
 // Registers the memory stream's five operations.
 void useMemorySong(const unsigned char* data, std::size_t size);
-// Registers the platform's five operations (with the music control, which does it first).
-void usePlatformSong();
 // A stream over a byte image, as the open operations create it (sizes above 2 GiB are cut).
 ResourceStream* newResourceStream(const unsigned char* data, std::size_t size);

@@ -4,7 +4,7 @@
 extern const unsigned char embeddedSong[];
 extern const std::size_t embeddedSongSize;
 
-ResourceStream* openStream(ResourceName name) {
+ResourceStream* openPlatformStream(ResourceName name) {
     if (!name.text && name.id == songResourceId) return newResourceStream(embeddedSong, embeddedSongSize);
     return newResourceStream(nullptr, 0);
 }

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-ResourceStream* openStream(ResourceName name) {
+ResourceStream* openPlatformStream(ResourceName name) {
     // Results are not checked: a missing resource gives an empty stream, which the loader refuses.
     HRSRC info = FindResourceA(nullptr, name.text ? name.text : MAKEINTRESOURCEA(name.id), "XM");
     HGLOBAL handle = LoadResource(nullptr, info);

@@ -1,14 +1,22 @@
-// The music engine's records and its program-wide state: one device, one module,
-// 32 channels and 256 voices. Shared only inside the music engine and its tools.
+// The music engine's records: the module as loaded, the channels the player drives and the
+// voices the mixer plays. The program-wide instances are mapped in engine_state.h.
 #pragma once
 
+#include "music/xm_codes.h"
+
 #include <cstdint>
+
+inline constexpr int maxChannels = 32;
+inline constexpr int voiceCount = 256;
+inline constexpr int mixedVoices = 64;
+inline constexpr int sampleSlots = 16;       // samples an instrument can hold
+inline constexpr int envelopeCapacity = 20;  // points an envelope record holds
 
 struct Module;
 using TickRoutine = void (*)(Module*);
 
 struct PatternCell {
-    uint8_t note;        // 0 none, 1..96 a note, 255 key-off
+    uint8_t note;        // 0 none, 1..96 a note, noteKeyOff
     uint8_t instrument;  // 0 none, 1..128
     uint8_t volume;      // volume-column byte
     uint8_t effect;
@@ -33,16 +41,16 @@ struct Sample {
     uint8_t volume;
     int8_t finetune;
     int32_t panning;
-    uint8_t loopType;  // 1 none, 2 forward, 4 ping-pong
+    uint8_t loopType;  // loopNone, loopForward or loopPingPong (0: the empty sample)
     int8_t relativeNote;
 };
 
 struct Instrument {
     int32_t sampleCount;
-    Sample* samples[16];
-    uint8_t keymap[96];
-    EnvelopePoint volumeEnvelope[20];
-    EnvelopePoint panningEnvelope[20];
+    Sample* samples[sampleSlots];
+    uint8_t keymap[noteCount];
+    EnvelopePoint volumeEnvelope[envelopeCapacity];
+    EnvelopePoint panningEnvelope[envelopeCapacity];
     uint8_t volumePointCount;
     uint8_t panningPointCount;
     uint8_t volumeSustain;
@@ -51,13 +59,21 @@ struct Instrument {
     uint8_t panningSustain;
     uint8_t panningLoopStart;
     uint8_t panningLoopEnd;
-    uint8_t volumeType;  // bit 0 on, bit 1 sustain, bit 2 loop
+    uint8_t volumeType;  // envelopeOn, envelopeSustain, envelopeLoop
     uint8_t panningType;
     uint8_t vibratoType;
     uint8_t vibratoSweep;
     uint8_t vibratoDepth;
     uint8_t vibratoRate;
     uint16_t fadeout;
+};
+
+// Where the song goes after the row being played; chosen while the row's first tick runs.
+struct RowFlow {
+    int32_t nextRow;         // -1: none chosen
+    int32_t nextOrder;       // -1: none chosen
+    int32_t pendingLoopRow;  // the row a pattern loop asks for after this one, -1: none
+    bool jumped;             // a position jump came in an earlier channel of this row
 };
 
 struct Module {
@@ -71,7 +87,7 @@ struct Module {
     int32_t usedPatterns;
     int32_t patternCount;
     int16_t instrumentCount;
-    uint16_t flags;  // bit 0: linear frequency table
+    uint16_t flags;  // linearFrequencies
     int16_t defaultSpeed;
     int16_t defaultBpm;
     uint8_t orderTable[256];
@@ -84,10 +100,12 @@ struct Module {
     int32_t row;
     int32_t orderPosition;
     int32_t patternDelayTicks;
-    int32_t nextRow;
-    int32_t nextOrder;
+    RowFlow flow;
     TickRoutine tickRoutine;
 };
+
+inline constexpr int32_t directionForward = 1;
+inline constexpr int32_t directionBackward = 2;
 
 struct Voice {
     int32_t index;
@@ -101,7 +119,7 @@ struct Voice {
     uint32_t positionFrac;
     uint32_t stepFrac;
     uint32_t stepInt;
-    int32_t direction;  // 1 forward, otherwise backward
+    int32_t direction;  // directionForward, otherwise backward
     int32_t lastTargetLeft;
     int32_t lastTargetRight;
     int32_t currentLeft;   // level x 256
@@ -161,14 +179,3 @@ struct Channel {
     uint8_t fineVolumeSlideMemory;
     uint8_t finePortaUpMemory, finePortaDownMemory;
 };
-
-inline constexpr int maxChannels = 32;
-inline constexpr int voiceCount = 256;
-inline constexpr int mixedVoices = 64;
-
-// Program-wide engine state.
-extern Channel channels[maxChannels];
-extern Voice voices[voiceCount];
-extern Sample emptySample;
-extern Instrument emptyInstrument;
-extern int32_t outputRate;

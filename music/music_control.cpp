@@ -1,15 +1,14 @@
 // Music start and stop: the song from the program's own image, played on the wave device.
 #include "music/music_control.h"
 
+#include "music/engine_state.h"
 #include "music/module_source.h"
 #include "music/wave_output.h"
 #include "music/xm_loader.h"
 
-namespace {
-Module* musicModule = nullptr;
+void usePlatformSong() {
+    setStreamCallbacks(openPlatformStream, closeImageStream, readImageStream, seekImageStream, tellImageStream);
 }
-
-void usePlatformSong() { setStreamCallbacks(openStream, closeStream, readStream, seekStream, tellStream); }
 
 void musicStart() {
     usePlatformSong();

@@ -6,32 +6,27 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-int32_t renderedBlock = 0;
-int32_t blockOffset = 0;  // frames of renderedBlock already handed out
-}  // namespace
-
 bool beginOfflineRender(Module* module, int rate) {
     if (!module) return false;
     stopPlayback(module);
     if (!configureOutput(rate)) return false;
     beginRendering(module);
-    blockOffset = blockFrames;
+    offlineBlockOffset = blockFrames;
     return true;
 }
 
 void renderFrames(int16_t* destination, int64_t frames) {
     while (frames > 0) {
-        if (blockOffset == blockFrames) {
-            renderedBlock = writeBlock;
+        if (offlineBlockOffset == blockFrames) {
+            offlineBlock = writeBlock;
             fillBlock();
-            blockOffset = 0;
+            offlineBlockOffset = 0;
         }
-        const int32_t n = static_cast<int32_t>(std::min<int64_t>(frames, blockFrames - blockOffset));
-        const int16_t* source = ring + (static_cast<size_t>(renderedBlock) * blockFrames + blockOffset) * 2;
+        const int32_t n = static_cast<int32_t>(std::min<int64_t>(frames, blockFrames - offlineBlockOffset));
+        const int16_t* source = ring + (static_cast<size_t>(offlineBlock) * blockFrames + offlineBlockOffset) * 2;
         std::memcpy(destination, source, static_cast<size_t>(n) * 2 * sizeof(int16_t));
         destination += 2 * n;
-        blockOffset += n;
+        offlineBlockOffset += n;
         frames -= n;
     }
 }

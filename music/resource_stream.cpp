@@ -1,23 +1,20 @@
 // Streams over a byte image in memory: the song resource, the linked-in song or a tool's buffer.
 #include "music/module_source.h"
 
+#include "music/engine_state.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
-
-namespace {
-const unsigned char* memorySong = nullptr;
-std::size_t memorySongSize = 0;
-}  // namespace
 
 ResourceStream* newResourceStream(const unsigned char* data, std::size_t size) {
     const std::size_t limit = std::numeric_limits<int32_t>::max();
     return new ResourceStream{static_cast<int32_t>(std::min(size, limit)), 0, data};
 }
 
-void closeStream(ResourceStream* stream) { delete stream; }
+void closeImageStream(ResourceStream* stream) { delete stream; }
 
-int32_t readStream(void* destination, int32_t count, ResourceStream* stream) {
+int32_t readImageStream(void* destination, int32_t count, ResourceStream* stream) {
     if (count <= 0 || !stream->data) return 0;
     count = std::min(count, stream->size - stream->position);
     std::memcpy(destination, stream->data + stream->position, static_cast<std::size_t>(count));
@@ -25,7 +22,7 @@ int32_t readStream(void* destination, int32_t count, ResourceStream* stream) {
     return count;
 }
 
-void seekStream(ResourceStream* stream, int32_t offset, int8_t whence) {
+void seekImageStream(ResourceStream* stream, int32_t offset, int8_t whence) {
     int64_t base;
     switch (whence) {
         case 0: base = 0; break;
@@ -37,7 +34,7 @@ void seekStream(ResourceStream* stream, int32_t offset, int8_t whence) {
     stream->position = static_cast<int32_t>(std::clamp<int64_t>(base + offset, 0, stream->size));
 }
 
-int32_t tellStream(ResourceStream* stream) { return stream->position; }
+int32_t tellImageStream(ResourceStream* stream) { return stream->position; }
 
 void setMemorySong(const unsigned char* data, std::size_t size) {
     memorySong = data;

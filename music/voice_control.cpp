@@ -1,5 +1,5 @@
-// Per-channel operations the player applies every tick (note reset, envelopes, the three
-// modulators, tremor, tone portamento, the two period tables) and updateVoice, which carries
+// Per-channel operations the player applies every tick (note reset, the three modulators,
+// tremor, tone portamento, volume steps, the two period tables) and updateVoice, which carries
 // a channel's state into its mixer voice and pairs voices when a new note starts.
 #include "music/voice_control.h"
 
@@ -13,48 +13,6 @@ namespace {
 // (or 63 for auto-vibrato) rather than 256.
 constexpr double modulatorPi = 3.141592;
 constexpr float autoVibratoPi = 3.141592f;
-
-constexpr int envelopeCapacity = 20;
-
-// One of the channel's two envelope states, viewed through references.
-struct EnvelopeState {
-    int32_t& tick;
-    int32_t& point;
-    int32_t& value;
-    int32_t& level;
-    int32_t& slope;
-    uint8_t& done;
-};
-
-// One of the instrument's two envelopes. The count is clamped to the stored points so that a
-// malformed instrument never makes the envelope read past them.
-struct EnvelopeShape {
-    const EnvelopePoint* points;
-    int count;
-    int sustain;
-    int loopStart;
-    int loopEnd;
-    uint8_t type;
-};
-
-EnvelopeState envelopeState(Channel& c, Envelope which) {
-    if (which == Envelope::volume)
-        return {c.volumeEnvelopeTick,  c.volumeEnvelopePoint, c.volumeEnvelopeValue,
-                c.volumeEnvelopeLevel, c.volumeEnvelopeSlope, c.volumeEnvelopeDone};
-    return {c.panningEnvelopeTick,  c.panningEnvelopePoint, c.panningEnvelopeValue,
-            c.panningEnvelopeLevel, c.panningEnvelopeSlope, c.panningEnvelopeDone};
-}
-
-EnvelopeShape envelopeShape(const Instrument& in, Envelope which) {
-    if (which == Envelope::volume)
-        return {in.volumeEnvelope, std::min<int>(in.volumePointCount, envelopeCapacity), in.volumeSustain,
-                in.volumeLoopStart, in.volumeLoopEnd, in.volumeType};
-    return {in.panningEnvelope, std::min<int>(in.panningPointCount, envelopeCapacity), in.panningSustain,
-            in.panningLoopStart, in.panningLoopEnd, in.panningType};
-}
-
-constexpr uint8_t envelopeSustainBit = 2;
-constexpr uint8_t envelopeLoopBit = 4;
 
 // Capped so that an absurd period cannot overflow the conversion; no real pitch comes near.
 int32_t linearFrequency(int64_t period, int64_t offset) {
@@ -87,64 +45,25 @@ void resetNote(Channel& c, const Sample& sample) {
     c.autoVibratoPosition = 0;
     c.autoVibratoSweepCount = 0;
     // Waveform values 4 and above keep their position across notes.
-    if ((c.waveforms & 0x0F) < 4) c.vibratoPosition = 0;
-    if ((c.waveforms >> 4) < 4) c.tremoloPosition = 0;
+    if ((c.waveforms & 0x0F) < waveformKeepPosition) c.vibratoPosition = 0;
+    if ((c.waveforms >> 4) < waveformKeepPosition) c.tremoloPosition = 0;
     c.tremorCount = 0;
     c.updateFlags |= flagVolume | flagPanning;
-}
-
-void stepEnvelope(Channel& c, const Instrument& instrument, Envelope which) {
-    const EnvelopeState s = envelopeState(c, which);
-    const EnvelopeShape e = envelopeShape(instrument, which);
-    const uint8_t flag = which == Envelope::volume ? flagVolume : flagPanning;
-    if (s.point >= 0 && s.point < e.count) {
-        const EnvelopePoint* p = e.points;
-        if (s.tick == p[s.point].tick) {
-            if ((e.type & envelopeLoopBit) && s.point == e.loopEnd) {
-                s.point = std::min(e.loopStart, e.count - 1);
-                s.tick = p[s.point].tick;
-            }
-            if (s.point == e.count - 1) {
-                s.level = p[s.point].level;
-                s.done = 1;
-                c.updateFlags |= flag;
-                return;
-            }
-            if ((e.type & envelopeSustainBit) && s.point == e.sustain && !c.keyOff) {
-                s.level = p[s.point].level;
-                c.updateFlags |= flag;
-                return;
-            }
-            const int i = s.point;
-            const int dt = p[i + 1].tick - p[i].tick;
-            // 64-bit: levels of a malformed file may exceed 64, and the 16.16 value wraps
-            // like the 32-bit field it is stored in instead of overflowing.
-            const int64_t rise = (static_cast<int64_t>(p[i + 1].level) - p[i].level) * 65536;
-            s.slope = static_cast<int32_t>(dt == 0 ? 0 : rise / dt);
-            s.value = static_cast<int32_t>(static_cast<int64_t>(p[i].level) * 65536);
-            s.point = i + 1;
-        } else {
-            s.value = static_cast<int32_t>(static_cast<uint32_t>(s.value) + static_cast<uint32_t>(s.slope));
-        }
-    }
-    s.level = s.value >> 16;
-    s.tick += 1;
-    c.updateFlags |= flag;
 }
 
 void autoVibrato(Channel& c, const Instrument& in) {
     const int p = c.autoVibratoPosition;
     int v = 0;
     switch (in.vibratoType) {
-    case 0: {
+    case autoVibratoSine: {
         // The angle is a float (the constant is one), the sine the library's double one.
         const float angle = static_cast<float>(p * 2) * autoVibratoPi / 256.0f;
         v = static_cast<int>(std::sin(static_cast<double>(angle)) * 64.0);
         break;
     }
-    case 1: v = p < 128 ? 64 : -64; break;
-    case 2: v = (128 - ((p + 128) % 256)) >> 1; break;
-    case 3: v = (128 - ((256 - p + 128) % 256)) >> 1; break;
+    case autoVibratoSquare: v = p < 128 ? 64 : -64; break;
+    case autoVibratoRampDown: v = (128 - ((p + 128) % 256)) >> 1; break;
+    case autoVibratoRampUp: v = (128 - ((256 - p + 128) % 256)) >> 1; break;
     default: break;  // undefined waveforms: no auto-vibrato
     }
     v *= in.vibratoDepth;
@@ -161,8 +80,8 @@ namespace {
 // Sine (0), ramp (1) and square (2) amplitude 0 ... 255 at a signed position -32 ... 31.
 int modulatorAmplitude(int waveform, int position) {
     switch (waveform) {
-    case 0: return static_cast<int>(std::fabs(std::sin(position * 2 * modulatorPi / 64.0)) * 256.0);
-    case 1: {
+    case waveformSine: return static_cast<int>(std::fabs(std::sin(position * 2 * modulatorPi / 64.0)) * 256.0);
+    case waveformRamp: {
         const uint8_t ramp = static_cast<uint8_t>((position & 31) * 8);
         return position < 0 ? 255 - ramp : ramp;
     }
@@ -183,7 +102,7 @@ void tremolo(Channel& c) {
     const int p = c.tremoloPosition;
     const int waveform = (c.waveforms >> 4) & 3;
     // Waveform 3 is a sine here, unlike vibrato's square.
-    const int a = modulatorAmplitude(waveform == 3 ? 0 : waveform, p);
+    const int a = modulatorAmplitude(waveform == waveformRandom ? waveformSine : waveform, p);
     int offset = (a * c.tremoloDepth) >> 6;
     if (p >= 0) {
         if (c.volume + offset > 64) offset = 64 - c.volume;
@@ -203,6 +122,22 @@ void tremor(Channel& c) {
     c.tremorCount += 1;
     if (c.tremorCount >= c.tremorOn + c.tremorOff) c.tremorCount = 0;
     c.updateFlags |= flagVolume;
+}
+
+void volumeDown(Channel& c, int amount) {
+    c.volume = std::max(c.volume - amount, 0);
+    c.updateFlags |= flagVolume;
+}
+
+void volumeUp(Channel& c, int amount) {
+    c.volume = std::min(c.volume + amount, 64);
+    c.updateFlags |= flagVolume;
+}
+
+void advanceVibrato(Channel& c) {
+    int next = c.vibratoPosition + c.vibratoSpeed;
+    if (next > 31) next -= 64;
+    c.vibratoPosition = static_cast<int8_t>(next);
 }
 
 void tonePortamento(Channel& c) {
@@ -234,7 +169,7 @@ void updateVoice(Channel& c, Sample* sample, const Module& module) {
         if (v->sample != nullptr) {
             // The old note keeps playing on its own voice and fades out over one ramp there;
             // the new note takes the other voice of the pair.
-            Voice& other = voices[v->index < 32 ? v->index + 32 : v->index - 32];
+            Voice& other = voices[v->index < maxChannels ? v->index + maxChannels : v->index - maxChannels];
             const int32_t otherIndex = other.index;
             other = *v;
             other.index = otherIndex;
@@ -250,7 +185,7 @@ void updateVoice(Channel& c, Sample* sample, const Module& module) {
             v->startOffset = 0;
         v->positionInt = static_cast<int32_t>(v->startOffset);
         v->positionFrac = 0;
-        v->direction = 1;
+        v->direction = directionForward;
         v->startOffset = 0;
         v->currentLeft = 0;
         v->currentRight = 0;
@@ -277,7 +212,7 @@ void updateVoice(Channel& c, Sample* sample, const Module& module) {
     }
 
     if (c.updateFlags & flagFrequency) {
-        int32_t f = (module.flags & 1) ? linearFrequency(c.period, c.periodOffset)
+        int32_t f = (module.flags & linearFrequencies) ? linearFrequency(c.period, c.periodOffset)
                                        : static_cast<int32_t>(14317056 / period);
         if (f < 100) f = 100;
         const uint32_t rate = static_cast<uint32_t>(outputRate);

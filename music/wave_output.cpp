@@ -16,27 +16,10 @@
 #include <thread>
 #include <vector>
 
-int32_t blockFrames = 0;
-int32_t ringFrames = 0;
-int32_t blockCount = 0;
-int32_t writeBlock = 0;
-int16_t* ring = nullptr;
-float* mixBuffer = nullptr;
-
 namespace {
 
 constexpr int32_t bufferMilliseconds = 1000;
 constexpr int bytesPerFrame = 2 * sizeof(int16_t);
-
-bool deviceOpen = false;
-bool ringPrepared = false;
-std::vector<int16_t> ringStorage;
-std::unique_ptr<unsigned char[]> mixStorage;
-Module* currentModule = nullptr;
-std::thread thread;
-std::atomic<uint8_t> stopRequested{0};
-std::atomic<uint8_t> mixingActive{0};
-std::atomic<uint8_t> threadEnded{1};
 
 void allocateRing() {
     ringStorage.assign(static_cast<size_t>(ringFrames) * 2, 0);
@@ -49,24 +32,6 @@ void allocateMixBuffer() {
     mixStorage = std::make_unique<unsigned char[]>(bytes);
     const auto address = reinterpret_cast<uintptr_t>(mixStorage.get());
     mixBuffer = reinterpret_cast<float*>((address + 15) & ~uintptr_t{15});
-}
-
-void resetSong(Module* module) {
-    module->globalVolume = module->initialGlobalVolume;
-    module->speed = module->defaultSpeed;
-    module->row = 0;
-    module->orderPosition = 0;
-    module->nextOrder = -1;
-    module->nextRow = -1;
-    module->samplesLeftInTick = 0;
-    module->tick = 0;
-    module->patternDelayTicks = 0;
-    setTempo(module, module->defaultBpm);
-    for (int c = 0; c < module->channelCount && c < maxChannels; ++c) {
-        channels[c] = Channel{};
-        channels[c].voice = &voices[c];
-    }
-    currentModule = module;
 }
 
 }  // namespace
@@ -107,6 +72,7 @@ void closeOutput() {
 
 void beginRendering(Module* module) {
     resetSong(module);
+    currentModule = module;
     allocateRing();
     allocateMixBuffer();
     writeBlock = 0;
@@ -115,17 +81,14 @@ void beginRendering(Module* module) {
 bool startPlayback(Module* module) {
     if (!module || blockFrames == 0) return false;  // no output opened: no ring to render into
     stopPlayback(module);
-    resetSong(module);
-    allocateRing();
+    beginRendering(module);
     waveDevicePrepare(ring, static_cast<uint32_t>(ringFrames) * bytesPerFrame);
     ringPrepared = true;
-    allocateMixBuffer();
-    writeBlock = 0;
     do fillBlock();
     while (writeBlock != 0);
     waveDeviceStart();
     stopRequested = 0;
-    thread = std::thread(mixingThread);
+    mixingThreadHandle = std::thread(mixingThread);
     return true;
 }
 
@@ -133,9 +96,9 @@ bool stopPlayback(Module* module) {
     if (!module) return false;
     stopRequested = 1;
     while (mixingActive) std::this_thread::yield();
-    if (thread.joinable()) {
+    if (mixingThreadHandle.joinable()) {
         while (!threadEnded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        thread.join();
+        mixingThreadHandle.join();
     }
     mixStorage.reset();
     mixBuffer = nullptr;

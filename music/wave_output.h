@@ -3,16 +3,7 @@
 // ring two seconds ahead of the device.
 #pragma once
 
-#include "music/music.h"
-
-#include <cstdint>
-
-extern int32_t blockFrames;  // 884 at 44,100 Hz (20 ms)
-extern int32_t ringFrames;   // 100 blocks
-extern int32_t blockCount;
-extern int32_t writeBlock;  // the next block to render
-extern int16_t* ring;       // ringFrames stereo frames of 16-bit PCM
-extern float* mixBuffer;    // ringFrames stereo frames of floats; null when not playing
+#include "music/engine_state.h"
 
 // False unless the stream operations are registered and the device opens at rate.
 bool openOutput(int rate);
@@ -25,7 +16,8 @@ void fillBlock();
 void mixingThread();
 Module* playingModule();
 
-// Rendering without a device (offline renders): the output sizes for a rate, then a module
-// reset to its start with its buffers ready for fillBlock.
+// The output sizes for a rate, without a device (offline renders); false below 1000 Hz.
 bool configureOutput(int rate);
+// The one start of every rendering, played or offline: the song reset to its start, the ring
+// and the mix buffer allocated, the first block next.
 void beginRendering(Module* module);

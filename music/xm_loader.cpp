@@ -18,15 +18,15 @@ const char signature[] = "Extended Module: ";
 class FieldReader {
 public:
     explicit FieldReader(ResourceStream* stream) : stream_(stream) {
-        streamSeek(stream_, 0, 2);
-        size_ = streamTell(stream_);
-        streamSeek(stream_, 0, 0);
+        registeredSeek(stream_, 0, 2);
+        size_ = registeredTell(stream_);
+        registeredSeek(stream_, 0, 0);
     }
 
     void bytes(void* destination, int32_t count) {
         if (count <= 0) return;
         std::memset(destination, 0, static_cast<size_t>(count));
-        streamRead(destination, count, stream_);
+        registeredRead(destination, count, stream_);
     }
     uint8_t u8() {
         uint8_t b[1];
@@ -43,11 +43,11 @@ public:
         bytes(b, 4);
         return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
     }
-    int64_t tell() const { return streamTell(stream_); }
+    int64_t tell() const { return registeredTell(stream_); }
     int64_t remaining() const { return size_ - tell(); }
     // Absolute seek, kept inside the stream.
     void seekTo(int64_t position) {
-        streamSeek(stream_, static_cast<int32_t>(std::clamp<int64_t>(position, 0, size_)), 0);
+        registeredSeek(stream_, static_cast<int32_t>(std::clamp<int64_t>(position, 0, size_)), 0);
     }
     void skip(int64_t count) { seekTo(tell() + count); }
 
@@ -80,11 +80,11 @@ void decodeCell(PackedBytes& in, PatternCell& cell) {
         cell.effect = in.next();
         cell.parameter = in.next();
     }
-    if (cell.note == 97)
-        cell.note = 255;
-    else if (cell.note > 97)
+    if (cell.note == fileNoteKeyOff)
+        cell.note = noteKeyOff;
+    else if (cell.note > fileNoteKeyOff)
         cell.note = 0;  // not a note in any table
-    if (cell.instrument > 128) cell.instrument = 0;
+    if (cell.instrument > maxInstruments) cell.instrument = 0;
 }
 
 // Cells are allocated for at least one row, so that row 0 of any pattern can be read.
@@ -121,7 +121,7 @@ void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
 }
 
 void readEnvelope(FieldReader& in, EnvelopePoint* points) {
-    for (int i = 0; i < maxEnvelopePoints; ++i) {
+    for (int i = 0; i < envelopeFilePoints; ++i) {
         points[i].tick = in.u16();
         points[i].level = in.u16();
     }
@@ -129,7 +129,7 @@ void readEnvelope(FieldReader& in, EnvelopePoint* points) {
 
 // Point counts beyond the stored points and indices beyond the used points are pulled inside.
 void clampEnvelope(uint8_t& count, uint8_t& type, uint8_t& sustain, uint8_t& loopStart, uint8_t& loopEnd) {
-    count = std::min<uint8_t>(count, maxEnvelopePoints);
+    count = std::min<uint8_t>(count, envelopeFilePoints);
     const uint8_t last = count > 0 ? static_cast<uint8_t>(count - 1) : 0;
     sustain = std::min(sustain, last);
     loopStart = std::min(loopStart, last);
@@ -150,12 +150,12 @@ SampleHeader readSampleHeader(FieldReader& in) {
     s->volume = in.u8();
     s->finetune = static_cast<int8_t>(in.u8());
     const uint8_t type = in.u8();
-    s->loopType = 1;
+    s->loopType = loopNone;
     int width = 8;
-    if (type & 1) s->loopType = 2;
-    if (type & 2) s->loopType = 4;
-    if (type & 0x10) width = 16;
-    if (s->loopType == 1) {
+    if (type & fileLoopForward) s->loopType = loopForward;
+    if (type & fileLoopPingPong) s->loopType = loopPingPong;
+    if (type & fileSixteenBit) width = 16;
+    if (s->loopType == loopNone) {
         s->loopStart = 0;
         s->loopLength = s->length;
     }
@@ -167,7 +167,7 @@ SampleHeader readSampleHeader(FieldReader& in) {
     if (s->loopLength == 0) {
         s->loopStart = 0;
         s->loopLength = s->length;
-        s->loopType = 1;
+        s->loopType = loopNone;
     }
     s->panning = in.u8();
     s->relativeNote = static_cast<int8_t>(in.u8());
@@ -181,7 +181,7 @@ void fitSample(Sample* s, int64_t framesAvailable) {
     if (s->loopStart >= s->length) {
         s->loopStart = 0;
         s->loopLength = s->length;
-        s->loopType = 1;
+        s->loopType = loopNone;
     } else if (static_cast<uint64_t>(s->loopStart) + s->loopLength > s->length) {
         s->loopLength = s->length - s->loopStart;
     }
@@ -206,8 +206,8 @@ void readSampleData(FieldReader& in, SampleHeader header) {
     }
     // The frame after the loop end is what interpolation reads on the loop's last frame.
     const uint32_t end = s->loopStart + s->loopLength;
-    if (s->loopType == 2) s->data[end] = s->data[s->loopStart];
-    if (s->loopType == 4) s->data[end] = s->data[end - 1];
+    if (s->loopType == loopForward) s->data[end] = s->data[s->loopStart];
+    if (s->loopType == loopPingPong) s->data[end] = s->data[end - 1];
 }
 
 bool readInstrument(FieldReader& in, Instrument& instrument) {
@@ -301,11 +301,11 @@ bool parseModule(Module* module, ResourceStream* stream) {
 }
 
 Module* loadModule(ResourceName name) {
-    ResourceStream* stream = streamOpen(name);
+    ResourceStream* stream = registeredOpen(name);
     if (!stream) return nullptr;
     Module* module = new Module{};
     const bool parsed = parseModule(module, stream);
-    streamClose(stream);
+    registeredClose(stream);
     if (parsed) return module;
     freeModule(module);
     return nullptr;

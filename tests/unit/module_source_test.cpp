@@ -1,6 +1,7 @@
 // Stream semantics over byte images, the registration of the five operations and the
 // wrappers the engine reads through.
 #include "music/module_source.h"
+#include "music/music_control.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,20 @@ const unsigned char bytes[] = {1, 2, 3, 4, 5};
 
 struct StreamGuard {
     ResourceStream* stream;
-    ~StreamGuard() { closeStream(stream); }
+    ~StreamGuard() { closeImageStream(stream); }
 };
 
 TEST(ModuleSource, ReadStopsAtTheEnd) {
     StreamGuard s{newResourceStream(bytes, sizeof bytes)};
     std::array<unsigned char, 8> out{};
-    EXPECT_EQ(readStream(out.data(), 3, s.stream), 3);
-    EXPECT_EQ(readStream(out.data(), 8, s.stream), 2);
+    EXPECT_EQ(readImageStream(out.data(), 3, s.stream), 3);
+    EXPECT_EQ(readImageStream(out.data(), 8, s.stream), 2);
     EXPECT_EQ(out[0], 4);
     EXPECT_EQ(out[1], 5);
-    EXPECT_EQ(readStream(out.data(), 8, s.stream), 0);
-    EXPECT_EQ(tellStream(s.stream), 5);
-    EXPECT_EQ(readStream(out.data(), -4, s.stream), 0);
-    EXPECT_EQ(tellStream(s.stream), 5);
+    EXPECT_EQ(readImageStream(out.data(), 8, s.stream), 0);
+    EXPECT_EQ(tellImageStream(s.stream), 5);
+    EXPECT_EQ(readImageStream(out.data(), -4, s.stream), 0);
+    EXPECT_EQ(tellImageStream(s.stream), 5);
 }
 
 TEST(ModuleSource, SeekKindsAndLimits) {
@@ -44,52 +45,52 @@ TEST(ModuleSource, SeekKindsAndLimits) {
         {3, 1, 7, 3}, {3, -1, -1, 3}, {3, -9, 1, 0}, {3, 0x7FFFFFFF, 1, 5}, {0, -1, 0, 0},
     };
     for (const Case& c : cases) {
-        seekStream(s.stream, c.from, 0);
-        seekStream(s.stream, c.offset, c.whence);
-        EXPECT_EQ(tellStream(s.stream), c.expected) << c.from << " " << c.offset << " " << int(c.whence);
+        seekImageStream(s.stream, c.from, 0);
+        seekImageStream(s.stream, c.offset, c.whence);
+        EXPECT_EQ(tellImageStream(s.stream), c.expected) << c.from << " " << c.offset << " " << int(c.whence);
     }
 }
 
 TEST(ModuleSource, EmbeddedSongByIdentifierOnly) {
-    StreamGuard song{openStream(songResourceId)};
+    StreamGuard song{openPlatformStream(songResourceId)};
     EXPECT_EQ(song.stream->size, static_cast<int32_t>(embeddedSongSize));
     EXPECT_EQ(song.stream->data, embeddedSong);
     for (ResourceName other : {ResourceName(103), ResourceName("102"), ResourceName("XM")}) {
-        StreamGuard empty{openStream(other)};
+        StreamGuard empty{openPlatformStream(other)};
         unsigned char b;
-        EXPECT_EQ(readStream(&b, 1, empty.stream), 0);
-        EXPECT_EQ(tellStream(empty.stream), 0);
+        EXPECT_EQ(readImageStream(&b, 1, empty.stream), 0);
+        EXPECT_EQ(tellImageStream(empty.stream), 0);
     }
 }
 
 TEST(ModuleSource, RegistrationIsAllOrNothing) {
     usePlatformSong();
     EXPECT_TRUE(streamCallbacksRegistered());
-    setStreamCallbacks(openStream, closeStream, readStream, nullptr, tellStream);
+    setStreamCallbacks(openPlatformStream, closeImageStream, readImageStream, nullptr, tellImageStream);
     EXPECT_FALSE(streamCallbacksRegistered());
-    EXPECT_EQ(streamOpen(songResourceId), nullptr);
+    EXPECT_EQ(registeredOpen(songResourceId), nullptr);
 
     // The wrappers on a null stream.
     usePlatformSong();
     unsigned char b = 9;
-    EXPECT_EQ(streamRead(&b, 1, nullptr), 0);
-    streamSeek(nullptr, 3, 0);
-    EXPECT_EQ(streamTell(nullptr), 0);
-    streamClose(nullptr);
+    EXPECT_EQ(registeredRead(&b, 1, nullptr), 0);
+    registeredSeek(nullptr, 3, 0);
+    EXPECT_EQ(registeredTell(nullptr), 0);
+    registeredClose(nullptr);
 }
 
 TEST(ModuleSource, MemorySongReadsTheBufferForAnyName) {
     useMemorySong(bytes, sizeof bytes);
-    ResourceStream* s = streamOpen("anything");
+    ResourceStream* s = registeredOpen("anything");
     ASSERT_NE(s, nullptr);
     std::array<unsigned char, 5> out{};
-    EXPECT_EQ(streamRead(out.data(), 5, s), 5);
+    EXPECT_EQ(registeredRead(out.data(), 5, s), 5);
     EXPECT_EQ(out[4], 5);
-    streamClose(s);
+    registeredClose(s);
     useMemorySong(nullptr, 0);
-    s = streamOpen(songResourceId);
-    EXPECT_EQ(streamRead(out.data(), 5, s), 0);
-    streamClose(s);
+    s = registeredOpen(songResourceId);
+    EXPECT_EQ(registeredRead(out.data(), 5, s), 0);
+    registeredClose(s);
 }
 
 }  // namespace

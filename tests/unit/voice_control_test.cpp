@@ -1,4 +1,5 @@
 // Periods, frequencies, envelopes, modulators and the hand-over of a channel to its voice.
+#include "music/envelope.h"
 #include "music/voice_control.h"
 
 #include <gtest/gtest.h>

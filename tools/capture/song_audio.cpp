@@ -2,6 +2,7 @@
 #include "tools/capture/song_audio.h"
 
 #include "music/module_source.h"
+#include "music/music_control.h"
 #include "music/offline_render.h"
 #include "music/xm_loader.h"
 

@@ -13,7 +13,7 @@ XmInstrument sineLead() {
     s.sixteenBit = true;
     for (int k = 0; k < 256; ++k)
         s.frames.push_back(static_cast<int16_t>(20000 * std::sin(k * 2 * std::numbers::pi / 256)));
-    s.loopType = 1;
+    s.loopType = fileLoopForward;
     s.loopLength = 256;
     s.relativeNote = -12;
     in.samples.push_back(s);
@@ -31,7 +31,7 @@ XmInstrument pingPongSaw() {
     in.name = "saw";
     XmSample s;
     for (int k = 0; k < 128; ++k) s.frames.push_back(static_cast<int16_t>((k * 2 - 128) * 200));
-    s.loopType = 2;
+    s.loopType = fileLoopPingPong;
     s.loopStart = 16;
     s.loopLength = 100;
     s.volume = 48;
@@ -61,7 +61,7 @@ XmInstrument squareBass() {
     in.name = "square";
     XmSample low, high;
     for (int k = 0; k < 64; ++k) low.frames.push_back(k < 32 ? 12000 : -12000);
-    low.loopType = 1;
+    low.loopType = fileLoopForward;
     low.loopLength = 64;
     high = low;
     high.finetune = 16;
@@ -81,27 +81,27 @@ XmCell cellFor(int channel, int row, int pattern) {
     switch (role) {
         case 0:  // bass: a note every 4 rows, key-off between
             if (row % 4 == 0) return {static_cast<uint8_t>(25 + scale[(row / 4 + pattern) % 8]), 4, 0, 0, 0};
-            if (row % 4 == 2) return {97, 0, 0, 0, 0};
+            if (row % 4 == 2) return {fileNoteKeyOff, 0, 0, 0, 0};
             return {};
         case 1:  // chord tones with arpeggio
-            if (beat == 0) return {static_cast<uint8_t>(49 + scale[pattern % 8]), 2, 0x30, 0x00, 0x37};
-            return {0, 0, 0, 0x00, 0x37};
+            if (beat == 0) return {static_cast<uint8_t>(49 + scale[pattern % 8]), 2, 0x30, effectArpeggio, 0x37};
+            return {0, 0, 0, effectArpeggio, 0x37};
         case 2:  // lead with vibrato, tone portamento and a volume slide
-            if (row % 8 == 0) return {static_cast<uint8_t>(61 + scale[(row / 8 + pattern) % 8]), 1, 0, 4, 0x46};
-            if (row % 8 == 4) return {static_cast<uint8_t>(63 + scale[(row / 8) % 8]), 0, 0, 3, 0x20};
-            return {0, 0, 0, 10, 0x02};
+            if (row % 8 == 0) return {static_cast<uint8_t>(61 + scale[(row / 8 + pattern) % 8]), 1, 0, effectVibrato, 0x46};
+            if (row % 8 == 4) return {static_cast<uint8_t>(63 + scale[(row / 8) % 8]), 0, 0, effectTonePortamento, 0x20};
+            return {0, 0, 0, effectVolumeSlide, 0x02};
         case 3:  // drum with retrigger and sample offset
             if (beat % 4 == 0) return {49, 3, 0, 0, 0};
-            if (beat == 14) return {49, 3, 0x20, 14, 0x93};
-            if (beat == 6) return {49, 3, 0, 9, 0x04};
+            if (beat == 14) return {49, 3, 0x20, effectExtended, static_cast<uint8_t>(extendedRetrigger << 4 | 3)};
+            if (beat == 6) return {49, 3, 0, effectSampleOffset, 0x04};
             return {};
         case 4:  // echo of the lead, panned, with volume column slides
             if (row % 8 == 2) return {static_cast<uint8_t>(61 + scale[(row / 8 + pattern) % 8]), 1, 0xC4, 0, 0};
             return {0, 0, 0x62, 0, 0};
         default:  // pad: long notes, tremolo, panning slide
             if (row == 0 || row == 32)
-                return {static_cast<uint8_t>(37 + scale[(pattern + row / 32) % 8]), 2, 0, 7, 0x44};
-            return {0, 0, 0, 25, 0x01};
+                return {static_cast<uint8_t>(37 + scale[(pattern + row / 32) % 8]), 2, 0, effectTremolo, 0x44};
+            return {0, 0, 0, effectPanningSlide, 0x01};
     }
 }
 
@@ -111,7 +111,7 @@ XmSong exampleSong(int channels, int patterns) {
     XmSong song;
     song.name = "example";
     song.channels = channels;
-    song.flags = 1;
+    song.flags = linearFrequencies;
     song.restartPosition = 1;
     song.instruments = {sineLead(), pingPongSaw(), noiseDrum(), squareBass()};
     for (int p = 0; p < patterns; ++p) {

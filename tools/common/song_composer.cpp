@@ -19,25 +19,14 @@ constexpr int kBar = 16;  // rows per bar: four beats of four rows
 
 enum Channel : int { KickCh, SnareCh, HatCh, BassCh, PadCh, PadHighCh, LeadCh, ChordCh };
 
-// Effect numbers as stored in the file; extended effects carry their sub-effect in the high nibble.
-enum Effect : uint8_t {
-    Arpeggio = 0x00,
-    PortaUp = 0x01,
-    PortaDown = 0x02,
-    TonePorta = 0x03,
-    Vibrato = 0x04,
-    SetPanning = 0x08,
-    VolumeSlide = 0x0A,
-    PatternBreak = 0x0D,
-    Extended = 0x0E,
-    SetSpeed = 0x0F,
-    MultiRetrig = 0x1B,
-};
-constexpr uint8_t kPatternLoop = 0x60, kRetrigger = 0x90, kNoteCut = 0xC0, kNoteDelay = 0xD0;
+// Extended effects carry their sub-effect in the parameter's high nibble.
+constexpr uint8_t sub(uint8_t extended) { return static_cast<uint8_t>(extended << 4); }
+constexpr uint8_t kPatternLoop = sub(extendedPatternLoop), kRetrigger = sub(extendedRetrigger),
+                  kNoteCut = sub(extendedNoteCut), kNoteDelay = sub(extendedNoteDelay);
 
-constexpr uint8_t vol(int v) { return static_cast<uint8_t>(0x10 + v); }  // volume column: set volume
-constexpr uint8_t pan(int x) { return static_cast<uint8_t>(0xC0 + x); }  // volume column: panning x * 16
-constexpr uint8_t kKeyOff = 97;
+constexpr uint8_t vol(int v) { return static_cast<uint8_t>(volumeColumnSetVolumeFirst + v); }
+constexpr uint8_t pan(int x) { return static_cast<uint8_t>(volumeColumnSetPanning << 4 | x); }  // panning x * 16
+constexpr uint8_t kKeyOff = fileNoteKeyOff;
 
 // "D4", "Bb3", "C#5" in MIDI numbering (C4 = 60).
 constexpr int pitch(std::string_view name) {
@@ -81,7 +70,7 @@ public:
 
     // Ends the pattern after the given number of rows (D00 on the last one).
     void cutAfter(int rows, int channel) {
-        effect(rows - 1, channel, PatternBreak, 0x00);
+        effect(rows - 1, channel, effectPatternBreak, 0x00);
         played_ = rows;
     }
 
@@ -140,25 +129,25 @@ constexpr int kC4 = 60;
 constexpr Hit kKickKit[] = {
     {'X', kC4, Kick, 0, 0, 0},
     {'x', kC4, Kick, vol(36), 0, 0},
-    {'T', pitch("G4"), Kick, vol(50), PortaDown, 0x0C},  // toms: the kick tuned up, falling
-    {'t', pitch("D4"), Kick, vol(50), PortaDown, 0x0C},
+    {'T', pitch("G4"), Kick, vol(50), effectPortamentoDown, 0x0C},  // toms: the kick tuned up, falling
+    {'t', pitch("D4"), Kick, vol(50), effectPortamentoDown, 0x0C},
 };
 constexpr Hit kSnareKit[] = {
     {'X', kC4, Snare, 0, 0, 0},
     {'o', kC4, Snare, vol(14), 0, 0},                         // ghost
-    {'d', kC4, Snare, vol(16), Extended, kNoteDelay | 3},     // ghost, half a row late
-    {'3', kC4, Snare, vol(32), Extended, kRetrigger | 3},     // rolls: two strokes a row, louder and louder
-    {'4', kC4, Snare, vol(40), Extended, kRetrigger | 3},
-    {'5', kC4, Snare, vol(48), Extended, kRetrigger | 3},
-    {'6', kC4, Snare, vol(56), Extended, kRetrigger | 3},
+    {'d', kC4, Snare, vol(16), effectExtended, kNoteDelay | 3},     // ghost, half a row late
+    {'3', kC4, Snare, vol(32), effectExtended, kRetrigger | 3},     // rolls: two strokes a row, louder and louder
+    {'4', kC4, Snare, vol(40), effectExtended, kRetrigger | 3},
+    {'5', kC4, Snare, vol(48), effectExtended, kRetrigger | 3},
+    {'6', kC4, Snare, vol(56), effectExtended, kRetrigger | 3},
 };
 constexpr Hit kHatKit[] = {
-    {'h', kC4, HiHat, vol(28), Extended, kNoteCut | 1},  // closed: the open hat cut short
-    {'H', kC4, HiHat, vol(38), Extended, kNoteCut | 2},
+    {'h', kC4, HiHat, vol(28), effectExtended, kNoteCut | 1},  // closed: the open hat cut short
+    {'H', kC4, HiHat, vol(38), effectExtended, kNoteCut | 2},
     {'O', kC4, HiHat, vol(30), 0, 0},
-    {'l', kC4, HiHat, vol(24), SetPanning, 0xD0},  // open, to the left
-    {'r', kC4, HiHat, vol(24), SetPanning, 0x30},  // open, to the right
-    {'R', kC4, HiHat, vol(26), MultiRetrig, 0x82},  // three strokes a row
+    {'l', kC4, HiHat, vol(24), effectSetPanning, 0xD0},  // open, to the left
+    {'r', kC4, HiHat, vol(24), effectSetPanning, 0x30},  // open, to the right
+    {'R', kC4, HiHat, vol(26), effectMultiRetrig, 0x82},  // three strokes a row
 };
 
 // A drum part as a grid, one character a row from startRow, played `times` times; '.' is a rest,
@@ -197,14 +186,14 @@ void bass(PatternBuilder& p, int bar, std::span<const Triad> chords, std::string
             case '-': p.keyOff(row, BassCh); break;
             case 'G':
                 p.note(row, BassCh, root + 12);
-                p.effect(row, BassCh, TonePorta, 0x20);
+                p.effect(row, BassCh, effectTonePortamento, 0x20);
                 break;
             default: {
                 const char upper = static_cast<char>(s & ~0x20);
                 const int interval = upper == 'R' ? 0 : upper == 'O' ? 12 : upper == 'F' ? 7 : -1;
                 if (interval < 0) throw std::logic_error("unknown bass symbol");
                 p.note(row, BassCh, root + interval, Bass, volume);
-                if (s != upper) p.effect(row, BassCh, Extended, kNoteCut | 3);
+                if (s != upper) p.effect(row, BassCh, effectExtended, kNoteCut | 3);
             }
             }
         }
@@ -227,7 +216,7 @@ void pads(PatternBuilder& p, int bar, std::span<const Triad> chords, const PadOp
         if (chords[k].padLow != low) {
             low = chords[k].padLow;
             p.note(row, PadCh, low, Pad, o.volume);
-            p.effect(row, PadCh, SetPanning, 0x48);
+            p.effect(row, PadCh, effectSetPanning, 0x48);
         }
         if (!o.high) continue;
         if (k == 0 && o.crash) {
@@ -236,7 +225,7 @@ void pads(PatternBuilder& p, int bar, std::span<const Triad> chords, const PadOp
         } else if (chords[k].padHigh != high) {
             high = chords[k].padHigh;
             p.note(row, PadHighCh, high, Pad, o.volume);
-            p.effect(row, PadHighCh, SetPanning, 0xB8);
+            p.effect(row, PadHighCh, effectSetPanning, 0xB8);
         }
     }
 }
@@ -246,7 +235,7 @@ void chordsHeld(PatternBuilder& p, int bar, std::span<const Triad> chords, uint8
     for (size_t k = 0; k < chords.size(); ++k) {
         const int first = (bar + static_cast<int>(k)) * kBar;
         p.note(first, ChordCh, chords[k].chordRoot, Chord, volume);
-        for (int r = 0; r < kBar; ++r) p.effect(first + r, ChordCh, Arpeggio, chords[k].arpeggio);
+        for (int r = 0; r < kBar; ++r) p.effect(first + r, ChordCh, effectArpeggio, chords[k].arpeggio);
     }
 }
 
@@ -261,7 +250,7 @@ void chordsPlucked(PatternBuilder& p, int bar, std::span<const Triad> chords, st
                 p.note(first + r, ChordCh, chords[k].chordRoot, Chord, pan(side ? 12 : 4));
                 side ^= 1;
             }
-            p.effect(first + r, ChordCh, Arpeggio, chords[k].arpeggio);
+            p.effect(first + r, ChordCh, effectArpeggio, chords[k].arpeggio);
         }
     }
 }
@@ -290,16 +279,16 @@ void line(PatternBuilder& p, int channel, uint8_t instrument, uint8_t volume, st
         const int end = t.row + t.length;
         if (t.style == Style::Glide) {
             p.note(t.row, channel, pitch(t.name));
-            p.effect(t.row, channel, TonePorta, 0x08);
-            for (int r = t.row + 1; r < end && r < t.row + 3; ++r) p.effect(r, channel, TonePorta, 0x00);
+            p.effect(t.row, channel, effectTonePortamento, 0x08);
+            for (int r = t.row + 1; r < end && r < t.row + 3; ++r) p.effect(r, channel, effectTonePortamento, 0x00);
         } else {
             p.note(t.row, channel, pitch(t.name), instrument, volume);
         }
         if (t.style == Style::Vibrato)
-            for (int r = t.row + 2; r < end; ++r) p.effect(r, channel, Vibrato, 0x52);
+            for (int r = t.row + 2; r < end; ++r) p.effect(r, channel, effectVibrato, 0x52);
         if (t.style == Style::Fall)
-            for (int r = end - 2; r < end; ++r) p.effect(r, channel, PortaDown, 0x06);
-        if (t.style == Style::Push) p.effect(t.row, channel, Extended, kNoteDelay | 3);
+            for (int r = end - 2; r < end; ++r) p.effect(r, channel, effectPortamentoDown, 0x06);
+        if (t.style == Style::Push) p.effect(t.row, channel, effectExtended, kNoteDelay | 3);
         const bool joined = i + 1 < tones.size() && tones[i + 1].row == end;
         if (i + 1 < tones.size() && tones[i + 1].row < end) throw std::logic_error("tones overlap");
         if (!joined && end < p.playedRows()) p.keyOff(end, channel);
@@ -393,8 +382,8 @@ XmPattern openingSwell() {
     pads(p, 2, std::span(kHome + 2, 1), {.volume = vol(24), .before = &kHome[1]});
     pads(p, 3, std::span(kHome + 3, 1), {.volume = vol(34), .before = &kHome[2]});
     for (int row : {4, 12, 20, 28, 36, 44, 52}) {  // +5 each: struck voices join at the held voices' level
-        p.effect(row, PadCh, VolumeSlide, 0x10);
-        p.effect(row, PadHighCh, VolumeSlide, 0x10);
+        p.effect(row, PadCh, effectVolumeSlide, 0x10);
+        p.effect(row, PadHighCh, effectVolumeSlide, 0x10);
     }
     line(p, LeadCh, Bell, vol(24), kCalls);
     return p.take();
@@ -415,7 +404,7 @@ XmPattern openingTheme() {
 // 15.4 s: the groove starts (and the song comes back here after the ending, so the speed is set).
 XmPattern grooveStart() {
     PatternBuilder p(64);
-    p.effect(0, LeadCh, SetSpeed, 6);
+    p.effect(0, LeadCh, effectSpeedOrTempo, 6);
     pads(p, 0, kHome, {.volume = vol(38), .crash = vol(30)});
     drums(p, KickCh, 0, kFourOnFloor, kKickKit, 4);
     drums(p, HatCh, 0, "h.h.h.h.h.h.h.h.", kHatKit, 4);
@@ -498,8 +487,8 @@ XmPattern breakVamp() {
     PatternBuilder p(32);
     pads(p, 0, kVamp);
     bass(p, 0, kVamp, "R.....R.R.......", vol(44));
-    p.effect(0, BassCh, Extended, kPatternLoop | 0);
-    p.effect(31, BassCh, Extended, kPatternLoop | 1);
+    p.effect(0, BassCh, effectExtended, kPatternLoop | 0);
+    p.effect(31, BassCh, effectExtended, kPatternLoop | 1);
     chordsPlucked(p, 0, kVamp, "x..x..x.x..x..x.");
     line(p, LeadCh, Lead, vol(38), kVampLine);
     drums(p, KickCh, 0, "X.........X.....|X.........X.....", kKickKit);
@@ -516,7 +505,7 @@ XmPattern breakRise() {
     p.keyOff(0, ChordCh);
     pads(p, 0, kRise, {.high = false});
     p.note(0, PadHighCh, pitch("C2"), Riser);
-    for (int row = 0; row < 48; ++row) p.effect(row, PadHighCh, PortaUp, 0x03);
+    for (int row = 0; row < 48; ++row) p.effect(row, PadHighCh, effectPortamentoUp, 0x03);
     line(p, LeadCh, Lead, vol(42), kRiseLine);
     bass(p, 0, std::span(kRise, 1), "R...............");
     bass(p, 1, std::span(kRise + 1, 1), "r.r.r.r.r.r.r.r.");
@@ -526,7 +515,7 @@ XmPattern breakRise() {
     p.note(32, SnareCh, kC4, Snare, vol(16));
     for (int row = 32; row < 48; ++row) {
         if (row > 32) p.note(row, SnareCh, kC4);
-        p.effect(row, SnareCh, MultiRetrig, 0xA3);  // +2 volume at each retrigger
+        p.effect(row, SnareCh, effectMultiRetrig, 0xA3);  // +2 volume at each retrigger
     }
     drums(p, HatCh, 0, "h.h.h.h.h.h.h.h.|hhhhhhhhhhhhhhhh|h.h.h.h.h.h.h.h.", kHatKit);
     return p.take();
@@ -611,9 +600,9 @@ XmPattern ending() {
     PatternBuilder p(64);
     pads(p, 0, kFinal, {.crash = vol(44)});
     for (int row = 50; row < 63; row += 2) {
-        p.effect(row, PadCh, VolumeSlide, 0x01);
-        p.effect(row, PadHighCh, VolumeSlide, 0x01);
-        p.effect(row, BassCh, VolumeSlide, 0x01);
+        p.effect(row, PadCh, effectVolumeSlide, 0x01);
+        p.effect(row, PadHighCh, effectVolumeSlide, 0x01);
+        p.effect(row, BassCh, effectVolumeSlide, 0x01);
     }
     p.keyOff(63, PadCh);
     p.keyOff(63, PadHighCh);
@@ -627,8 +616,8 @@ XmPattern ending() {
     drums(p, KickCh, 0, "X...X...X...X...|x...............|x...............", kKickKit);
     drums(p, SnareCh, 0, "....X.......X...", kSnareKit);
     drums(p, HatCh, 0, "hhOhHhOhhhOhHhOh|..l...r...l...r.|..l...r...l.....", kHatKit);
-    p.effect(48, SnareCh, SetSpeed, 7);
-    p.effect(56, SnareCh, SetSpeed, 8);
+    p.effect(48, SnareCh, effectSpeedOrTempo, 7);
+    p.effect(56, SnareCh, effectSpeedOrTempo, 8);
     return p.take();
 }
 
@@ -639,7 +628,7 @@ XmSong composeSong() {
     song.name = "Zarnex";
     song.tracker = "Zarnex composer";
     song.channels = kChannels;
-    song.flags = 0;  // Amiga periods
+    song.flags = 0;  // Amiga periods, not linearFrequencies
     song.speed = 6;
     song.bpm = 125;
     song.instruments = songInstruments();

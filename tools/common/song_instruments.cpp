@@ -280,7 +280,6 @@ XmInstrument instrument(const char* name, XmSample s) {
 // Relative notes that make cellNote() hold: a cycle of 64 frames on C-4 plus 12 semitones plays
 // 16726 Hz / 64 = middle C; each halving of the cycle takes an octave off.
 constexpr int8_t kCycle32 = 0, kCycle64 = 12, kCycle256 = 36, kDrums = 12;
-constexpr uint8_t kForward = 1, kPingPong = 2;
 
 }  // namespace
 
@@ -295,16 +294,16 @@ std::vector<XmInstrument> songInstruments() {
     hat.panning = 160;  // a little left, across from the chord voice
     all.push_back(instrument("hihat", hat));
 
-    XmInstrument crash = instrument("crash", looped(sample("crash", crashWave(), false, 36, kDrums), 0, kForward));
+    XmInstrument crash = instrument("crash", looped(sample("crash", crashWave(), false, 36, kDrums), 0, fileLoopForward));
     crash.volumeEnvelope = envelope({{0, 64}, {6, 44}, {40, 20}, {100, 6}, {180, 0}});
     all.push_back(crash);
 
-    XmInstrument bass = instrument("bass", looped(sample("bass", bassWave(), true, 44, kCycle256), 256 * 8, kForward));
+    XmInstrument bass = instrument("bass", looped(sample("bass", bassWave(), true, 44, kCycle256), 256 * 8, fileLoopForward));
     bass.volumeEnvelope = withSustain(envelope({{0, 64}, {5, 52}, {24, 44}, {34, 0}}), 2);
     bass.fadeout = 1200;
     all.push_back(bass);
 
-    XmInstrument pad = instrument("pad", looped(sample("pad", padWave(), false, 54, kCycle32), 0, kPingPong));
+    XmInstrument pad = instrument("pad", looped(sample("pad", padWave(), false, 54, kCycle32), 0, fileLoopPingPong));
     pad.volumeEnvelope = withSustain(envelope({{0, 0}, {24, 40}, {64, 52}, {160, 44}, {220, 0}}), 3);
     pad.panningEnvelope = withLoop(envelope({{0, 32}, {60, 16}, {120, 32}, {180, 48}, {240, 32}}), 0, 4);
     pad.vibratoType = 0;
@@ -314,7 +313,7 @@ std::vector<XmInstrument> songInstruments() {
     pad.fadeout = 300;
     all.push_back(pad);
 
-    XmInstrument lead = instrument("lead", looped(sample("lead", leadWave(), true, 42, kCycle32), 0, kForward));
+    XmInstrument lead = instrument("lead", looped(sample("lead", leadWave(), true, 42, kCycle32), 0, fileLoopForward));
     lead.volumeEnvelope = withSustain(envelope({{0, 40}, {2, 64}, {10, 50}, {30, 44}, {40, 0}}), 3);
     lead.vibratoType = 0;
     lead.vibratoSweep = 36;
@@ -324,13 +323,13 @@ std::vector<XmInstrument> songInstruments() {
     all.push_back(lead);
 
     // Its volume envelope loops every 12 ticks (two rows): a held chord pulses in eighths.
-    XmInstrument chord = instrument("chord", looped(sample("chord", chordWave(), false, 32, kCycle64), 0, kForward));
+    XmInstrument chord = instrument("chord", looped(sample("chord", chordWave(), false, 32, kCycle64), 0, fileLoopForward));
     chord.volumeEnvelope = withLoop(envelope({{0, 60}, {3, 30}, {10, 14}, {12, 60}}), 0, 3);
     chord.panningEnvelope = withLoop(envelope({{0, 22}, {48, 42}, {96, 22}}), 0, 2);
     chord.fadeout = 1500;
     all.push_back(chord);
 
-    XmInstrument bell = instrument("bell", looped(sample("bell", bellWave(), true, 40, kCycle32), 0, kForward));
+    XmInstrument bell = instrument("bell", looped(sample("bell", bellWave(), true, 40, kCycle32), 0, fileLoopForward));
     bell.volumeEnvelope = envelope({{0, 64}, {3, 48}, {16, 28}, {48, 12}, {110, 0}});
     bell.vibratoType = 0;
     bell.vibratoDepth = 1;
@@ -338,7 +337,7 @@ std::vector<XmInstrument> songInstruments() {
     bell.fadeout = 600;
     all.push_back(bell);
 
-    XmInstrument riser = instrument("riser", looped(sample("riser", riserWave(), false, 40, kDrums), 0, kForward));
+    XmInstrument riser = instrument("riser", looped(sample("riser", riserWave(), false, 40, kDrums), 0, fileLoopForward));
     riser.volumeEnvelope = withSustain(envelope({{0, 6}, {200, 60}, {210, 0}}), 1);
     riser.panningEnvelope = envelope({{0, 20}, {200, 44}});
     riser.fadeout = 2000;

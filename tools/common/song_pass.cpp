@@ -14,8 +14,8 @@ int64_t endFrame = 0;
 
 void watchTick(Module* m) {
     if (!ended && m->tick == 0) {
-        const int next = m->nextOrder >= 0 ? m->nextOrder : m->orderPosition;
-        if (m->nextOrder >= 0 && (next >= 256 || played[static_cast<size_t>(next)])) {
+        const int next = m->flow.nextOrder >= 0 ? m->flow.nextOrder : m->orderPosition;
+        if (m->flow.nextOrder >= 0 && (next >= 256 || played[static_cast<size_t>(next)])) {
             ended = true;
             endFrame = framesBefore;
         }

@@ -61,13 +61,15 @@ void writePattern(ByteWriter& out, const XmPattern& p, int channels) {
 }
 
 void writeEnvelopePoints(ByteWriter& out, const XmEnvelope& e) {
-    for (size_t i = 0; i < 12; ++i) {
+    for (size_t i = 0; i < envelopeFilePoints; ++i) {
         out.u16(i < e.points.size() ? e.points[i].first : 0);
         out.u16(i < e.points.size() ? e.points[i].second : 0);
     }
 }
 
-unsigned envelopeType(const XmEnvelope& e) { return (e.on ? 1 : 0) | (e.sustainOn ? 2 : 0) | (e.loopOn ? 4 : 0); }
+unsigned envelopeType(const XmEnvelope& e) {
+    return (e.on ? envelopeOn : 0) | (e.sustainOn ? envelopeSustain : 0) | (e.loopOn ? envelopeLoop : 0);
+}
 
 unsigned pointCount(const XmEnvelope& e) {
     return e.pointCount >= 0 ? static_cast<unsigned>(e.pointCount) : static_cast<unsigned>(e.points.size());
@@ -80,7 +82,7 @@ void writeSampleHeader(ByteWriter& out, const XmSample& s) {
     out.u32(s.loopLength * width);
     out.u8(s.volume);
     out.u8(static_cast<uint8_t>(s.finetune));
-    out.u8((s.loopType & 3) | (s.sixteenBit ? 0x10 : 0));
+    out.u8((s.loopType & fileLoopBits) | (s.sixteenBit ? fileSixteenBit : 0));
     out.u8(s.panning);
     out.u8(static_cast<uint8_t>(s.relativeNote));
     out.u8(0);

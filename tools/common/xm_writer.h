@@ -1,6 +1,8 @@
 // Builds XM module files in memory: the fixture writer of the tests and the song composer.
 #pragma once
 
+#include "music/xm_codes.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,7 +14,7 @@ struct XmSample {
     std::vector<int16_t> frames;
     bool sixteenBit = false;                 // 8-bit stores frames >> 8
     uint32_t loopStart = 0, loopLength = 0;  // in frames
-    uint8_t loopType = 0;                    // 0 none, 1 forward, 2 ping-pong (file bits)
+    uint8_t loopType = fileLoopNone;         // fileLoopNone, fileLoopForward or fileLoopPingPong
     uint8_t volume = 64;
     int8_t finetune = 0;
     uint8_t panning = 128;
@@ -20,7 +22,7 @@ struct XmSample {
 };
 
 struct XmEnvelope {
-    std::vector<std::pair<uint16_t, uint16_t>> points;  // (tick, level), at most 12 are stored
+    std::vector<std::pair<uint16_t, uint16_t>> points;  // (tick, level), envelopeFilePoints are stored
     uint8_t sustain = 0, loopStart = 0, loopEnd = 0;
     bool on = false, sustainOn = false, loopOn = false;
     int pointCount = -1;  // the count written to the file; -1: the number of points
@@ -51,7 +53,7 @@ struct XmSong {
     std::string name = "", tracker = "Zarnex composer";
     int channels = 8;
     int restartPosition = 0;
-    uint16_t flags = 0;  // bit 0 linear
+    uint16_t flags = 0;  // linearFrequencies or 0 (Amiga periods)
     int speed = 6, bpm = 125;
     std::vector<uint8_t> orders;
     std::vector<XmPattern> patterns;

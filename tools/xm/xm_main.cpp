@@ -62,7 +62,7 @@ int info(const std::string& path) {
     std::printf("patterns: %d (%d named by the order list)\n", m.patternCount, m.usedPatterns);
     std::printf("instruments: %d\n", m.instrumentCount);
     std::printf("samples: %d\n", samples);
-    std::printf("frequency table: %s\n", (m.flags & 1) ? "linear" : "amiga");
+    std::printf("frequency table: %s\n", (m.flags & linearFrequencies) ? "linear" : "amiga");
     std::printf("speed: %d\n", m.defaultSpeed);
     std::printf("bpm: %d\n", m.defaultBpm);
     std::printf("order list:");

@@ -1,0 +1,23 @@
+// The effect column: each effect's action on a row's first tick and on its later ticks.
+#pragma once
+
+#include "music/music.h"
+
+// Everything an effect works on for one channel in one tick.
+struct CellContext {
+    Module& module;
+    Channel& channel;
+    const PatternCell& cell;
+    const Instrument& instrument;
+    Sample& sample;
+    // The channel's volume, period and panning before this row touched them (note delay).
+    int32_t rowVolume;
+    int32_t rowPeriod;
+    int32_t rowPanning;
+
+    int x() const { return cell.parameter >> 4; }
+    int y() const { return cell.parameter & 0x0F; }
+};
+
+void applyRowEffect(CellContext& cell);
+void applyTickEffect(CellContext& cell);
