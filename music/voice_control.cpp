@@ -221,9 +221,12 @@ void updateVoice(Channel& c, Sample* sample, const Module& module) {
         v->stepFrac = static_cast<uint32_t>((static_cast<uint64_t>(hz % rate) << 32) / rate);
     }
 
+    // From the sample's first frame, forward: a ping-pong voice that was moving backward would
+    // otherwise read before its first frame.
     if (c.updateFlags & flagRestart) {
         v->positionInt = 0;
         v->positionFrac = 0;
+        v->direction = directionForward;
         v->startOffset = 0;
     }
 }

@@ -127,10 +127,12 @@ void readEnvelope(FieldReader& in, EnvelopePoint* points) {
     }
 }
 
-// Point counts beyond the stored points and indices beyond the used points are pulled inside.
+// Point counts beyond the stored points are cut to them, and point indices beyond the record's
+// points are pulled inside it. Indices past the used points stay: a sustain or loop end that
+// the envelope never reaches holds or loops nothing, as in the file.
 void clampEnvelope(uint8_t& count, uint8_t& type, uint8_t& sustain, uint8_t& loopStart, uint8_t& loopEnd) {
     count = std::min<uint8_t>(count, envelopeFilePoints);
-    const uint8_t last = count > 0 ? static_cast<uint8_t>(count - 1) : 0;
+    constexpr uint8_t last = envelopeCapacity - 1;
     sustain = std::min(sustain, last);
     loopStart = std::min(loopStart, last);
     loopEnd = std::min(loopEnd, last);

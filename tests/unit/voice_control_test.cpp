@@ -208,18 +208,24 @@ TEST_F(VoiceControl, TriggerOnSilentVoiceStaysAndDropsOffsetsBeyondLoop) {
     EXPECT_EQ(voices[3].positionInt, 59);
 }
 
-TEST_F(VoiceControl, RestartGoesBackToFrameZero) {
+// Also a ping-pong voice on its way back starts over from the first frame, moving forward.
+TEST_F(VoiceControl, RestartGoesBackToFrameZeroForward) {
     Sample s = makeSample(100);
-    voices[3].sample = &s;
-    voices[3].positionInt = 70;
-    voices[3].positionFrac = 5;
-    voices[3].startOffset = 30;
-    channel.updateFlags = flagRestart;
-    updateVoice(channel, &s, module);
-    EXPECT_EQ(channel.voice, &voices[3]);
-    EXPECT_EQ(voices[3].positionInt, 0);
-    EXPECT_EQ(voices[3].positionFrac, 0u);
-    EXPECT_EQ(voices[3].startOffset, 0u);
+    s.loopType = loopPingPong;
+    for (int32_t direction : {directionForward, directionBackward}) {
+        voices[3].sample = &s;
+        voices[3].positionInt = 70;
+        voices[3].positionFrac = 5;
+        voices[3].direction = direction;
+        voices[3].startOffset = 30;
+        channel.updateFlags = flagRestart;
+        updateVoice(channel, &s, module);
+        EXPECT_EQ(channel.voice, &voices[3]);
+        EXPECT_EQ(voices[3].positionInt, 0);
+        EXPECT_EQ(voices[3].positionFrac, 0u);
+        EXPECT_EQ(voices[3].direction, directionForward);
+        EXPECT_EQ(voices[3].startOffset, 0u);
+    }
 }
 
 TEST_F(VoiceControl, ResetNoteStartsInstrumentStateOver) {

@@ -1,4 +1,5 @@
 // The loader's records from fixture files, and its limits on malformed input.
+#include "music/envelope.h"
 #include "music/player.h"
 #include "tests/unit/module_fixture.h"
 
@@ -208,14 +209,36 @@ TEST(XmLoader, EnvelopeFieldsAndTheirLimits) {
     EXPECT_EQ(r.volumeType, 0);
     EXPECT_EQ(r.panningType, 1);
     EXPECT_EQ(r.panningPointCount, 12);
-    EXPECT_EQ(r.panningSustain, 11);
+    EXPECT_EQ(r.panningSustain, 19);  // inside the record's points; past the used ones it holds nothing
     EXPECT_EQ(r.panningLoopStart, 1);
-    EXPECT_EQ(r.panningLoopEnd, 11);
+    EXPECT_EQ(r.panningLoopEnd, 19);  // never reached: no loop
     EXPECT_EQ(r.panningEnvelope[2].tick, 9);
     EXPECT_EQ(r.panningEnvelope[2].level, 64);
     EXPECT_EQ(r.fadeout, 600);
     EXPECT_EQ(r.vibratoType, 2);
     EXPECT_EQ(r.vibratoRate, 9);
+}
+
+// A loop end at or past the point count is never reached: the loaded envelope plays to its last
+// point and holds there, as the file says, instead of looping at the last point.
+TEST(XmLoader, EnvelopeLoopEndBeyondPointsLoopsNothing) {
+    for (uint8_t loopEnd : {3, 7}) {
+        XmInstrument in = instrumentWith({sampleOf({1})});
+        in.volumeEnvelope.points = {{0, 0}, {2, 64}, {4, 0}};
+        in.volumeEnvelope.on = in.volumeEnvelope.loopOn = true;
+        in.volumeEnvelope.loopEnd = loopEnd;
+        ModulePtr m = loadSong(songWith({in}));
+        ASSERT_TRUE(m);
+        Channel c{};
+        c.volumeEnvelopeLevel = 64;
+        std::vector<int> levels;
+        for (int i = 0; i < 8; ++i) {
+            if (!c.volumeEnvelopeDone) stepEnvelope(c, m->instruments[0], Envelope::volume);
+            levels.push_back(c.volumeEnvelopeLevel);
+        }
+        EXPECT_EQ(levels, (std::vector<int>{0, 32, 64, 32, 0, 0, 0, 0})) << int{loopEnd};
+        EXPECT_TRUE(c.volumeEnvelopeDone);
+    }
 }
 
 TEST(XmLoader, RefusesWhatIsNoModule) {
