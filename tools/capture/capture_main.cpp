@@ -10,8 +10,8 @@
 #include "tools/capture/song_audio.h"
 #include "tools/capture/timeline.h"
 #include "tools/capture/video_pipe.h"
-#include "tools/capture/wav_file.h"
 #include "tools/common/png_writer.h"
+#include "tools/common/wav_writer.h"
 
 #include <malloc.h>
 
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     const int64_t audioFirst = first * audioRate / fps;
     const int64_t audioEnd = end * audioRate / fps;
     const fs::path wavPath = out / "zarnex.wav";
-    if (!writeWav(wavPath, audioRate, renderSongAudio(audioFirst, audioEnd - audioFirst)))
+    if (!writeWavFile(wavPath.string(), audioRate, renderSongAudio(audioFirst, audioEnd - audioFirst)))
         return fail("cannot write '" + wavPath.string() + "'");
 
     const fs::path mp4Path = out / "zarnex.mp4";

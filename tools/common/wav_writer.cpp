@@ -1,7 +1,7 @@
 // RIFF/WAVE writer for 16-bit stereo PCM.
 #include "tools/common/wav_writer.h"
 
-#include <vector>
+#include <bit>
 
 namespace {
 
@@ -49,10 +49,15 @@ bool WavFileWriter::open(const std::string& path, int rate) {
 }
 
 bool WavFileWriter::write(const int16_t* samples, int64_t frames) {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<size_t>(frames) * 4);
-    for (int64_t i = 0; i < 2 * frames; ++i) put16(bytes, static_cast<uint16_t>(samples[i]));
-    ok_ = ok_ && std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+    const size_t count = static_cast<size_t>(frames) * 2;
+    if constexpr (std::endian::native == std::endian::little) {
+        ok_ = ok_ && std::fwrite(samples, sizeof *samples, count, file_) == count;
+    } else {
+        std::vector<uint8_t> bytes;
+        bytes.reserve(count * 2);
+        for (size_t i = 0; i < count; ++i) put16(bytes, static_cast<uint16_t>(samples[i]));
+        ok_ = ok_ && std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+    }
     frames_ += frames;
     return ok_;
 }
@@ -63,4 +68,11 @@ bool WavFileWriter::close() {
     ok_ = std::fclose(file_) == 0 && ok_;
     file_ = nullptr;
     return ok_;
+}
+
+bool writeWavFile(const std::string& path, int rate, const std::vector<int16_t>& samples) {
+    WavFileWriter wav;
+    if (!wav.open(path, rate)) return false;
+    wav.write(samples.data(), static_cast<int64_t>(samples.size() / 2));
+    return wav.close();
 }

@@ -1,9 +1,11 @@
-// Writes 16-bit stereo PCM WAV files piece by piece; the sizes are filled in at close.
+// Writes 16-bit stereo PCM WAV files (the canonical 44-byte header, then the samples), piece by
+// piece or at once; the sizes are filled in at close.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class WavFileWriter {
 public:
@@ -25,3 +27,6 @@ private:
     int64_t frames_ = 0;
     bool ok_ = true;
 };
+
+// A whole file at once; samples interleaved left, right. False when it cannot be written.
+bool writeWavFile(const std::string& path, int rate, const std::vector<int16_t>& samples);

@@ -103,10 +103,11 @@ int render(const std::string& path, const std::string& out, int argc, char** arg
     beginOfflineRender(song.module, rate);
     if (pass) watchSongPass(song.module);
     const int64_t total = static_cast<int64_t>(seconds * rate + 0.5);
-    std::vector<int16_t> chunk(2 * 4410);
+    // A second per write: few, large writes.
+    std::vector<int16_t> chunk(2 * rate);
     int64_t written = 0;
     while (written < total) {
-        int64_t n = std::min<int64_t>(4410, total - written);
+        int64_t n = std::min<int64_t>(rate, total - written);
         renderFrames(chunk.data(), n);
         // The renderer works a block ahead: the pass may end inside what is not handed out yet.
         const bool passEnds = pass && songPassEnded() && songPassFrames() <= written + n;
