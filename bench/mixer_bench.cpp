@@ -1,5 +1,7 @@
 // Mixer throughput in voice-frames per second: voices on looped samples at steady levels
-// (the common case) and while ramping, in 884-frame blocks as the block renderer calls it.
+// (the common case) and while ramping, in 884-frame blocks as the block renderer calls it;
+// the steady case with the four-frame path (wide 0) and, where the processor has it, the
+// eight-frame path (wide 1).
 #include "music/mixer.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +47,10 @@ struct Voices {
 void mix(benchmark::State& state, bool ramping) {
     const int count = static_cast<int>(state.range(0));
     Voices setup(count, ramping);
+    if (state.range(1) != useWideMixing(state.range(1) != 0)) {
+        state.SkipWithError("no eight-frame path on this processor");
+        return;
+    }
     std::vector<float> buffer(2 * 884);
     for (auto _ : state) {
         if (ramping)
@@ -73,7 +79,7 @@ void BM_Convert(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MixSteady)->Arg(1)->Arg(8)->Arg(16)->Arg(64);
-BENCHMARK(BM_MixRamping)->Arg(16);
+BENCHMARK(BM_MixSteady)->ArgsProduct({{1, 8, 16, 64}, {0, 1}})->ArgNames({"voices", "wide"});
+BENCHMARK(BM_MixRamping)->Args({16, 1})->ArgNames({"voices", "wide"});
 BENCHMARK(BM_Convert);
 BENCHMARK_MAIN();

@@ -31,5 +31,6 @@ std::atomic<uint8_t> threadEnded{1};
 
 int32_t rampFrames = 128;
 float rampReciprocal = 1.0f / 128;
+bool wideMixing = false;
 float* mixBuffer = nullptr;
 std::unique_ptr<unsigned char[]> mixStorage;

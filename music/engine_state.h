@@ -48,5 +48,6 @@ extern std::atomic<uint8_t> threadEnded;      // mixing thread: it has left its 
 // ---- Mixer ramp and buffers (mixer, block renderer) ----
 extern int32_t rampFrames;                    // volume ramp length: 128 frames at 44,100 Hz
 extern float rampReciprocal;                  // 1 / rampFrames
+extern bool wideMixing;                       // eight frames per step (x86-64 with AVX2)
 extern float* mixBuffer;                      // ringFrames stereo float frames; null when not rendering
 extern std::unique_ptr<unsigned char[]> mixStorage;  // owns mixBuffer (aligned inside it)

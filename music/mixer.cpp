@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -84,6 +87,55 @@ inline void addFour(float* out, __m128 s, __m128 gains01, __m128 gains23) {
 #endif
 
 // Constant gains.
+uint64_t renderSteady(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, float gainLeft,
+                      float gainRight);
+
+#if defined(__x86_64__)
+// Eight frames per step where the processor has AVX2 (chosen at run time): the same operations
+// as interpolate() and the narrow loops, lane by lane, so the sums are identical. Each frame
+// pair is one 32-bit load; the fractions advance in 32-bit lanes as in FourFrames.
+__attribute__((target("avx2"))) uint64_t renderSteadyWide(float* out, int n, const int16_t* data,
+                                                          uint64_t position, uint64_t delta, float gainLeft,
+                                                          float gainRight) {
+    if (n >= 8) {
+        const uint32_t f = static_cast<uint32_t>(position), d = static_cast<uint32_t>(delta);
+        __m256i fractions = _mm256_setr_epi32(
+            static_cast<int32_t>(f), static_cast<int32_t>(f + d), static_cast<int32_t>(f + 2 * d),
+            static_cast<int32_t>(f + 3 * d), static_cast<int32_t>(f + 4 * d), static_cast<int32_t>(f + 5 * d),
+            static_cast<int32_t>(f + 6 * d), static_cast<int32_t>(f + 7 * d));
+        const __m256i eightSteps = _mm256_set1_epi32(static_cast<int32_t>(8 * d));
+        const __m256 gains = _mm256_setr_ps(gainLeft, gainRight, gainLeft, gainRight, gainLeft, gainRight,
+                                            gainLeft, gainRight);
+        const __m256 scale = _mm256_set1_ps(1.0f / 2147483648.0f);
+        const auto pairAt = [data](uint64_t p) {
+            int32_t pair;
+            std::memcpy(&pair, data + static_cast<int32_t>(p >> 32), sizeof pair);
+            return pair;
+        };
+        for (; n >= 8; n -= 8, out += 16) {
+            const __m256i pairs = _mm256_setr_epi32(
+                pairAt(position), pairAt(position + delta), pairAt(position + 2 * delta),
+                pairAt(position + 3 * delta), pairAt(position + 4 * delta), pairAt(position + 5 * delta),
+                pairAt(position + 6 * delta), pairAt(position + 7 * delta));
+            position += 8 * delta;
+            const __m256 weights = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fractions, 1)), scale);
+            fractions = _mm256_add_epi32(fractions, eightSteps);
+            const __m256 a = _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16));
+            const __m256 b = _mm256_cvtepi32_ps(_mm256_srai_epi32(pairs, 16));
+            const __m256 s = _mm256_add_ps(a, _mm256_mul_ps(weights, _mm256_sub_ps(b, a)));
+            // (s0 s0 s1 s1 | s4 s4 s5 s5) and (s2 s2 s3 s3 | s6 s6 s7 s7) into frame order.
+            const __m256 lo = _mm256_unpacklo_ps(s, s), hi = _mm256_unpackhi_ps(s, s);
+            const __m256 first = _mm256_permute2f128_ps(lo, hi, 0x20), second = _mm256_permute2f128_ps(lo, hi, 0x31);
+            _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(first, gains)));
+            _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_mul_ps(second, gains)));
+        }
+        // The rest runs in SSE code: leave no upper register halves in use.
+        _mm256_zeroupper();
+    }
+    return renderSteady(out, n, data, position, delta, gainLeft, gainRight);
+}
+#endif
+
 uint64_t renderSteady(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, float gainLeft,
                       float gainRight) {
 #if defined(__SSE2__)
@@ -240,8 +292,14 @@ void mixVoice(Voice& v, float* out, int frameCount) {
             // only its position moves, to exactly where frame-by-frame stepping would take it.
             p += static_cast<uint64_t>(n) * delta;
         } else {
-            p = renderSteady(out, n, s.data, p, delta, static_cast<float>(v.targetLeft) / 255.0f,
-                             static_cast<float>(v.targetRight) / 255.0f);
+            const float gainLeft = static_cast<float>(v.targetLeft) / 255.0f;
+            const float gainRight = static_cast<float>(v.targetRight) / 255.0f;
+#if defined(__x86_64__)
+            if (wideMixing)
+                p = renderSteadyWide(out, n, s.data, p, delta, gainLeft, gainRight);
+            else
+#endif
+                p = renderSteady(out, n, s.data, p, delta, gainLeft, gainRight);
         }
         position = static_cast<int64_t>(p);
         out += 2 * n;
@@ -268,6 +326,18 @@ void mixVoice(Voice& v, float* out, int frameCount) {
 void setMixerRate(int rate) {
     rampFrames = std::max(rate * 128 / 44100, 1);
     rampReciprocal = 1.0f / static_cast<float>(rampFrames);
+    useWideMixing(true);
+}
+
+bool useWideMixing(bool wanted) {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    wideMixing = wanted && __builtin_cpu_supports("avx2");
+#else
+    static_cast<void>(wanted);  // the i686 build keeps SSE2
+    wideMixing = false;
+#endif
+    return wideMixing;
 }
 
 int rampFrameCount() { return rampFrames; }

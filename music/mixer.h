@@ -7,6 +7,9 @@
 // Sets the ramp length for an output rate: 128 frames at 44,100 Hz.
 void setMixerRate(int rate);
 int rampFrameCount();
+// Eight frames per step on x86-64 processors with AVX2, the same sums as the four-frame path;
+// true when the wide path is in use. setMixerRate turns it on where the processor has it.
+bool useWideMixing(bool wanted);
 // Clears all 256 voices: own index, step 1.0, silent.
 void clearVoices();
 

@@ -202,6 +202,29 @@ TEST_F(Mixer, SumsAreClippedOnlyWhenConverted) {
     EXPECT_EQ(pcm[1], -32768);
 }
 
+// The eight-frame path (where the processor has it) adds exactly what the four-frame path adds:
+// odd lengths, loops of every kind, fractions that wrap, backward passes, panned levels.
+TEST_F(Mixer, WidePathGivesTheSameSums) {
+    std::vector<int16_t> wave;
+    for (int k = 0; k < 3000; ++k) wave.push_back(static_cast<int16_t>((k * 7919) % 65536 - 32768));
+    TestSample none(wave), forward(wave, 2, 700, 1900), pingPong(wave, 4, 100, 333);
+    const double steps[] = {0.19, 1.0, 2.718281828, 0.5000001, 7.3};
+    auto render = [&](bool wide) {
+        clearVoices();
+        for (int i = 0; i < 15; ++i) {
+            Sample& s = i % 3 == 0 ? none.sample : i % 3 == 1 ? forward.sample : pingPong.sample;
+            play(i, s, steps[i % 5], 17 * i % 256, 255 - 29 * i % 256);
+        }
+        useWideMixing(wide);
+        std::vector<float> out(2 * 883, 0.25f);
+        for (int block = 0; block < 40; ++block) mixVoices(out.data() + 2 * (block % 7), 883 - block % 7);
+        return out;
+    };
+    const std::vector<float> narrow = render(false);
+    if (!useWideMixing(true)) GTEST_SKIP() << "no eight-frame path on this processor";
+    EXPECT_TRUE(narrow == render(true));
+}
+
 TEST(ConvertBlock, RoundsHalfToEvenAndClips) {
     const float in[] = {2.5f, 3.5f, -2.5f, 0.5f, 1.5f, -0.6f, 32767.5f, 40000.0f, -32768.5f, -40000.0f};
     const int16_t expected[] = {2, 4, -2, 0, 2, -1, 32767, 32767, -32768, -32768};
