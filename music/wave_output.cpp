@@ -21,15 +21,17 @@ namespace {
 constexpr int32_t bufferMilliseconds = 1000;
 constexpr int bytesPerFrame = 2 * sizeof(int16_t);
 
+// The device may still be looping the ring of an earlier playback: the same storage is kept.
 void allocateRing() {
     ringStorage.assign(static_cast<size_t>(ringFrames) * 2, 0);
     ring = ringStorage.data();
 }
 
-// 256 bytes to spare, the start rounded up to 16 bytes.
+// 256 bytes to spare, the start rounded up to 16 bytes. Not cleared: each block is cleared
+// before it is mixed into, and pages no block has reached yet cost nothing.
 void allocateMixBuffer() {
     const size_t bytes = static_cast<size_t>(ringFrames) * 2 * sizeof(float) + 256;
-    mixStorage = std::make_unique<unsigned char[]>(bytes);
+    mixStorage = std::make_unique_for_overwrite<unsigned char[]>(bytes);
     const auto address = reinterpret_cast<uintptr_t>(mixStorage.get());
     mixBuffer = reinterpret_cast<float*>((address + 15) & ~uintptr_t{15});
 }

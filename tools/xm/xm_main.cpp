@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,15 +105,15 @@ int render(const std::string& path, const std::string& out, int argc, char** arg
     if (pass) watchSongPass(song.module);
     const int64_t total = static_cast<int64_t>(seconds * rate + 0.5);
     // A second per write: few, large writes.
-    std::vector<int16_t> chunk(2 * rate);
+    const auto chunk = std::make_unique_for_overwrite<int16_t[]>(2 * rate);
     int64_t written = 0;
     while (written < total) {
         int64_t n = std::min<int64_t>(rate, total - written);
-        renderFrames(chunk.data(), n);
+        renderFrames(chunk.get(), n);
         // The renderer works a block ahead: the pass may end inside what is not handed out yet.
         const bool passEnds = pass && songPassEnded() && songPassFrames() <= written + n;
         if (passEnds) n = songPassFrames() - written;
-        wav.write(chunk.data(), n);
+        wav.write(chunk.get(), n);
         written += n;
         if (passEnds) break;
     }
