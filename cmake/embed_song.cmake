@@ -1,8 +1,5 @@
-# Turns the song file into a C++ byte array for the native builds (an empty song when there is none).
-set(hex "")
-if(EXISTS ${INPUT})
-  file(READ ${INPUT} hex HEX)
-endif()
+# Turns the song file into a C++ byte array for the native builds.
+file(READ ${INPUT} hex HEX)
 string(LENGTH "${hex}" len)
 math(EXPR size "${len} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")

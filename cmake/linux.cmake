@@ -19,13 +19,9 @@ endforeach()
 
 # The song, linked into the binary as a byte array.
 set(SONG_CPP ${CMAKE_CURRENT_BINARY_DIR}/song_data.cpp)
-set(SONG_DEPENDS "")
-if(EXISTS ${ZARNEX_SONG})
-  set(SONG_DEPENDS ${ZARNEX_SONG})
-endif()
 add_custom_command(OUTPUT ${SONG_CPP}
   COMMAND ${CMAKE_COMMAND} -DINPUT=${ZARNEX_SONG} -DOUTPUT=${SONG_CPP} -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_song.cmake
-  DEPENDS ${SONG_DEPENDS} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_song.cmake
+  DEPENDS ${ZARNEX_SONG} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_song.cmake
   COMMENT "Embedding the song")
 
 add_library(zarnex_headless STATIC ${HEADLESS_SOURCES} ${SONG_CPP})
@@ -39,11 +35,9 @@ set(ZARNEX_LIBS zarnex_show zarnex_music zarnex_headless)
 add_library(zarnex_all INTERFACE)
 target_link_libraries(zarnex_all INTERFACE PkgConfig::FREETYPE PkgConfig::FONTCONFIG Threads::Threads)
 
-if(SDL_SOURCES)
-  add_executable(zarnex ${SDL_SOURCES})
-  target_compile_options(zarnex PRIVATE ${ZARNEX_WARNINGS})
-  target_link_libraries(zarnex PRIVATE "$<LINK_GROUP:RESCAN,${ZARNEX_LIBS}>" zarnex_all PkgConfig::SDL2 OpenGL::GL GLU)
-endif()
+add_executable(zarnex ${SDL_SOURCES})
+target_compile_options(zarnex PRIVATE ${ZARNEX_WARNINGS})
+target_link_libraries(zarnex PRIVATE "$<LINK_GROUP:RESCAN,${ZARNEX_LIBS}>" zarnex_all PkgConfig::SDL2 OpenGL::GL GLU)
 
 # Offscreen Mesa context shared by the pixel tests and the capture tool.
 add_library(zarnex_offscreen STATIC tools/common/offscreen_gl.cpp tools/common/png_writer.cpp)
@@ -54,6 +48,6 @@ set(ZARNEX_BUILD_ROOT "${PROJECT_SOURCE_DIR}/build" CACHE PATH "Root of the four
 enable_testing()
 add_subdirectory(tools)
 add_subdirectory(tests)
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/bench/CMakeLists.txt AND NOT ZARNEX_SANITIZE)
+if(NOT ZARNEX_SANITIZE)
   add_subdirectory(bench)
 endif()

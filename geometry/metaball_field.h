@@ -42,7 +42,6 @@ public:
     static float lerp(float a, float b, float t) { return a + (b - a) * clamp(t, 0.0f, 1.0f); }
     static float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-    int cellsPerAxis() const { return n_; }
     int ballCount() const { return ballCount_; }
     const Metaball& ball(int index) const { return balls_[index]; }
     // Corner (i, j, k), each from 0 to n; cube (i, j, k), each from 0 to n - 1.

@@ -10,6 +10,10 @@
 
 float spinAngle = 0.0f;
 
+bool advancesSpin(void (*draw)(float t)) {
+    return draw == drawLatticeScene || draw == drawStarScene || draw == drawTentacleScene;
+}
+
 void drawCube(float h) {
     glBegin(GL_QUADS);
     // z = -h, z = +h
@@ -71,5 +75,5 @@ void drawLatticeScene(float t) {
     glEnable(GL_TEXTURE_2D);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    spinAngle += 0.2f;
+    spinAngle += spinStep;
 }

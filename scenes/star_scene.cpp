@@ -45,6 +45,6 @@ void drawStarScene(float t) {
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    spinAngle += 0.2f;
+    spinAngle += spinStep;
     glEnable(GL_TEXTURE_2D);
 }

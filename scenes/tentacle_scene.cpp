@@ -37,6 +37,6 @@ void drawTentacleScene(float t) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     // Not read here: it keeps counting frames for the star that follows.
-    spinAngle += 0.2f;
+    spinAngle += spinStep;
     glEnable(GL_TEXTURE_2D);
 }

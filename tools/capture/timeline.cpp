@@ -2,7 +2,7 @@
 #include "tools/capture/timeline.h"
 
 #include "app/show.h"
-#include "scenes/scenes.h"
+#include "scenes/cube.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +22,7 @@ std::vector<FrameState> showTimeline(int fps) {
         const ScheduleEntry* entry = scheduledScene(time);
         if (!entry) return frames;
         frames.push_back({time, spin});
-        // The cube scenes count frames in the spin angle; the intro and metaballs leave it alone.
-        if (entry->draw != drawIntroScene && entry->draw != drawMetaballScene) spin += 0.2f;
+        if (advancesSpin(entry->draw)) spin += spinStep;
     }
 }
 
