@@ -312,14 +312,9 @@ void noteDelayTick(CellContext& e) {
 }
 void patternDelay(CellContext& e) { e.module.patternDelayTicks = e.y() * e.module.speed; }
 
-// One line per effect, as the effect table reads: its code, its action on a row's first tick
-// and its action on the later ticks (null: nothing). Effects without a line do nothing; key-off
+// One line per effect, as the effect table reads. Effects without a line do nothing; key-off
 // (K) is taken by the row before the effects run.
-struct EffectEntry {
-    uint8_t code;
-    EffectAction row;
-    EffectAction tick;
-};
+using EffectEntry = ActionEntry<EffectAction>;
 
 constexpr EffectEntry extendedEffects[] = {
     {extendedFinePortamentoUp, finePortamentoUp, nullptr},
@@ -336,14 +331,6 @@ constexpr EffectEntry extendedEffects[] = {
     {extendedNoteDelay, noteDelayRow, noteDelayTick},
     {extendedPatternDelay, patternDelay, nullptr},
 };
-
-// The entries' actions of one kind (row or tick), indexed by code.
-template <std::size_t Size, std::size_t N>
-constexpr std::array<EffectAction, Size> byCode(const EffectEntry (&entries)[N], EffectAction EffectEntry::*kind) {
-    std::array<EffectAction, Size> actions{};
-    for (const EffectEntry& entry : entries) actions[entry.code] = entry.*kind;
-    return actions;
-}
 
 constexpr auto extendedRowActions = byCode<extendedCount>(extendedEffects, &EffectEntry::row);
 constexpr auto extendedTickActions = byCode<extendedCount>(extendedEffects, &EffectEntry::tick);

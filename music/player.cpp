@@ -116,13 +116,8 @@ void columnTonePortamento(Channel& c, uint8_t v) {
 }
 void columnTonePortamentoTick(Channel& c, uint8_t) { tonePortamento(c); }
 
-// One line per kind of the volume byte (its high nibble): the action on a row's first tick and
-// on its later ticks (null: nothing).
-struct ColumnEntry {
-    uint8_t kind;
-    VolumeAction row;
-    VolumeAction tick;
-};
+// One line per kind of the volume byte (its high nibble).
+using ColumnEntry = ActionEntry<VolumeAction>;
 
 constexpr ColumnEntry volumeColumn[] = {
     {volumeColumnSlideDown, columnVolumeDown, columnVolumeDown},
@@ -137,18 +132,16 @@ constexpr ColumnEntry volumeColumn[] = {
     {volumeColumnTonePortamento, columnTonePortamento, columnTonePortamentoTick},
 };
 
-// The kinds' actions, indexed by the high nibble; the set-volume bytes span several nibbles.
-constexpr std::array<VolumeAction, 16> columnActions(VolumeAction ColumnEntry::*which) {
+// The set-volume bytes span several high nibbles.
+constexpr std::array<VolumeAction, 16> setVolumeKinds() {
     std::array<VolumeAction, 16> actions{};
-    if (which == &ColumnEntry::row)
-        for (int kind = volumeColumnSetVolumeFirst >> 4; kind <= volumeColumnSetVolumeLast >> 4; ++kind)
-            actions[static_cast<std::size_t>(kind)] = columnSetVolume;
-    for (const ColumnEntry& entry : volumeColumn) actions[entry.kind] = entry.*which;
+    for (int kind = volumeColumnSetVolumeFirst >> 4; kind <= volumeColumnSetVolumeLast >> 4; ++kind)
+        actions[static_cast<std::size_t>(kind)] = columnSetVolume;
     return actions;
 }
 
-constexpr std::array<VolumeAction, 16> columnRowActions = columnActions(&ColumnEntry::row);
-constexpr std::array<VolumeAction, 16> columnTickActions = columnActions(&ColumnEntry::tick);
+constexpr auto columnRowActions = byCode<16>(volumeColumn, &ColumnEntry::row, setVolumeKinds());
+constexpr auto columnTickActions = byCode<16>(volumeColumn, &ColumnEntry::tick);
 
 }  // namespace
 
