@@ -7,8 +7,13 @@ target_link_libraries(zarnex PRIVATE zarnex_show zarnex_music)
 target_link_options(zarnex PRIVATE
   -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sDISABLE_EXCEPTION_CATCHING=0 -sEXPORTED_FUNCTIONS=_main,_zarnexStart,_zarnexDrawAt)
-add_custom_command(TARGET zarnex POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html)
+# The page beside the program, copied whenever it changes.
+set(PAGE ${CMAKE_CURRENT_BINARY_DIR}/index.html)
+add_custom_command(OUTPUT ${PAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${PAGE}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html)
+add_custom_target(zarnex-page DEPENDS ${PAGE})
+add_dependencies(zarnex zarnex-page)
 
 # The GL layer's benchmark page program (bench/web/run.mjs runs it).
 add_executable(zarnex-gl-bench bench/web/gl_layer_bench.cpp gfx/gl_web.cpp gfx/glu_web.cpp)
