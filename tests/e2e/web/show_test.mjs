@@ -66,6 +66,14 @@ async function pageCase(page, errors) {
   }));
   if (!running.startHidden) fail('the start screen is still up after the click');
   if (running.message) fail(`the page reports '${running.message}'`);
+  // A window of another shape: the 4:3 picture letterboxed in its middle.
+  await page.setViewport({ width: 1280, height: 600 });
+  const box = await page.$eval('#canvas', (canvas) => {
+    const r = canvas.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height, buffer: [canvas.width, canvas.height] };
+  });
+  if (box.x !== 240 || box.y !== 0 || box.width !== 800 || box.height !== 600) fail(`canvas at ${JSON.stringify(box)} in a 1280 x 600 window`);
+  if (box.buffer[0] !== 1024 || box.buffer[1] !== 768) fail(`drawing buffer ${box.buffer.join(' x ')}`);
   // Escape held past a frame ends the show: the end card comes up.
   await page.keyboard.down('Escape');
   await sleep(500);
