@@ -8,9 +8,16 @@
 
 namespace {
 long mixingTimer = 0;
+void (*mixingPass)() = nullptr;
 
-void runPass(void* pass) { reinterpret_cast<void (*)()>(pass)(); }
+void runPass(void*) { mixingPass(); }
 }  // namespace
+
+// Also run after each audio callback: a hidden page's timers may be slowed to one a minute,
+// its audio callbacks are not.
+extern "C" EMSCRIPTEN_KEEPALIVE void zarnexMixPass() {
+    if (mixingPass) mixingPass();
+}
 
 // The page's audio state lives in Module.zarnexAudio. When the page sets zarnexAudio.capture to
 // an Int16Array before the show starts, the callback also copies what it hands out into it.
@@ -64,6 +71,7 @@ EM_JS(void, webAudioStart, (), {
         }
         // After the copy: once the mixing passes see the new position, those bytes are free.
         if (a.frames !== 0) a.played = (a.played + 4 * frames) >>> 0;
+        Module._zarnexMixPass();
     };
     a.node.connect(a.context.destination);
     a.context.resume();
@@ -100,13 +108,15 @@ uint32_t waveDevicePosition() { return webAudioPosition(); }
 void waveDeviceUnprepare() {
     if (mixingTimer) emscripten_clear_interval(mixingTimer);
     mixingTimer = 0;
+    mixingPass = nullptr;
 }
 
 void waveDeviceReset() { webAudioReset(); }
 void waveDeviceClose() { webAudioClose(); }
 
 bool waveDeviceTakesMixing(void (*pass)()) {
-    mixingTimer = emscripten_set_interval(runPass, 5.0, reinterpret_cast<void*>(pass));
+    mixingPass = pass;
+    mixingTimer = emscripten_set_interval(runPass, 5.0, nullptr);
     return true;
 }
 
