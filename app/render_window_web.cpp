@@ -14,6 +14,7 @@
 #include <emscripten/html5.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
@@ -21,9 +22,22 @@ RenderWindow* window = nullptr;
 // The one failure a page survives: without sound the show still plays.
 const char* const soundFailure = "Failed to init sound system";
 
+// Key releases wait for the loop pass after the one that follows them, so a key pressed and
+// released between two frames (a tap during a slow frame) is still seen down by one pass.
+std::vector<unsigned> releasedKeys;
+std::vector<unsigned> releasingKeys;
+
 EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* event, void*) {
+    if (!keyState) return EM_FALSE;
     // Browser key codes are the Windows virtual-key codes for every key the show tells apart.
-    if (keyState) setKey(static_cast<unsigned>(event->keyCode), type == EMSCRIPTEN_EVENT_KEYDOWN);
+    const unsigned code = static_cast<unsigned>(event->keyCode);
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+        setKey(code, true);
+        std::erase(releasedKeys, code);
+        std::erase(releasingKeys, code);
+    } else {
+        releasedKeys.push_back(code);
+    }
     return EM_FALSE;
 }
 
@@ -74,7 +88,12 @@ RenderWindow::~RenderWindow() {
 void RenderWindow::swapBuffers() { glLayerFinishFrame(); }
 
 // Key events arrive through the page's callbacks between frames; a page is never asked to quit.
-bool pumpMessages() { return false; }
+bool pumpMessages() {
+    for (unsigned code : releasingKeys) setKey(code, false);
+    releasingKeys.swap(releasedKeys);
+    releasedKeys.clear();
+    return false;
+}
 
 void showErrorBox(const char* text) { pageShowError(text); }
 

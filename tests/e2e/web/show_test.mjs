@@ -74,10 +74,12 @@ async function pageCase(page, errors) {
   });
   if (box.x !== 240 || box.y !== 0 || box.width !== 800 || box.height !== 600) fail(`canvas at ${JSON.stringify(box)} in a 1280 x 600 window`);
   if (box.buffer[0] !== 1024 || box.buffer[1] !== 768) fail(`drawing buffer ${box.buffer.join(' x ')}`);
-  // Escape held past a frame ends the show: the end card comes up.
-  await page.keyboard.down('Escape');
-  await sleep(500);
-  await page.keyboard.up('Escape');
+  // Escape ends the show: the end card comes up, even for a tap that goes down and up between
+  // two frames (both events in one task).
+  await page.evaluate(() => {
+    for (const type of ['keydown', 'keyup'])
+      window.dispatchEvent(new KeyboardEvent(type, { key: 'Escape', code: 'Escape', keyCode: 27, bubbles: true }));
+  });
   await page.waitForFunction(() => !document.getElementById('end').hidden, { timeout: 10000 }).catch(() => fail('no end card after Escape'));
   if (errors.length) fail(`console errors: ${errors.join(' | ')}`);
 }
