@@ -15,13 +15,17 @@ void setKey(unsigned code, bool down) {
     if (code < 256) keyState[code] = down ? 1 : 0;
 }
 
-void runMessageLoop(RenderWindow& window) {
+bool runLoopPass(RenderWindow& window) {
     bool done = false;
-    while (!done) {
-        if (pumpMessages()) done = true;
-        if (!escapeUp()) done = true;
-        if (!renderFrame()) done = true;
-        window.swapBuffers();
+    if (pumpMessages()) done = true;
+    if (!escapeUp()) done = true;
+    if (!renderFrame()) done = true;
+    window.swapBuffers();
+    return !done;
+}
+
+void runMessageLoop(RenderWindow& window) {
+    while (runLoopPass(window)) {
     }
 }
 

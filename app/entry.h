@@ -11,5 +11,7 @@ void showErrorBox(const char* text);
 
 // Allocates the key table, runs the show and frees it again; always returns 0.
 int runShow();
+// One pass of the message loop: messages, Escape, one frame and its swap; false when it was the last.
+bool runLoopPass(RenderWindow& window);
 // The message loop: runs until quit, Escape or the end of the show, one frame and swap per pass.
 void runMessageLoop(RenderWindow& window);

@@ -18,11 +18,7 @@ foreach(f ${PLATFORM_SOURCES})
 endforeach()
 
 # The song, linked into the binary as a byte array.
-set(SONG_CPP ${CMAKE_CURRENT_BINARY_DIR}/song_data.cpp)
-add_custom_command(OUTPUT ${SONG_CPP}
-  COMMAND ${CMAKE_COMMAND} -DINPUT=${ZARNEX_SONG} -DOUTPUT=${SONG_CPP} -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_song.cmake
-  DEPENDS ${ZARNEX_SONG} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_song.cmake
-  COMMENT "Embedding the song")
+zarnex_song_source(SONG_CPP)
 
 add_library(zarnex_headless STATIC ${HEADLESS_SOURCES} ${SONG_CPP})
 target_compile_options(zarnex_headless PRIVATE $<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:SOURCE>,${SONG_CPP}>>:${ZARNEX_WARNINGS}>)

@@ -1,6 +1,6 @@
 // The platform's wave-output device as the mixing thread sees it: one looping ring of
 // 16-bit stereo PCM and a byte counter of what has been played. One implementation per
-// platform (WINMM, SDL); programs that only render offline link one that never opens.
+// platform (WINMM, SDL, Web Audio); programs that only render offline link one that never opens.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +18,9 @@ void waveDeviceUnprepare();
 // Stops playback at once.
 void waveDeviceReset();
 void waveDeviceClose();
+// A platform without threads (the browser) runs the mixing passes from a timer of its own until
+// waveDeviceUnprepare: it takes pass and returns true. The others return false and the mixing
+// thread runs the passes.
+bool waveDeviceTakesMixing(void (*pass)());
 // Called by the mixing thread on itself: the highest scheduling priority the platform grants.
 void waveDeviceRaisePriority();

@@ -89,4 +89,5 @@ void waveDeviceClose() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool waveDeviceTakesMixing(void (*)()) { return false; }
 void waveDeviceRaisePriority() { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL); }

@@ -59,4 +59,5 @@ void waveDeviceClose() {
     device = nullptr;
 }
 
+bool waveDeviceTakesMixing(void (*)()) { return false; }
 void waveDeviceRaisePriority() { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL); }

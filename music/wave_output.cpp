@@ -90,7 +90,7 @@ bool startPlayback(Module* module) {
     while (writeBlock != 0);
     waveDeviceStart();
     stopRequested = 0;
-    mixingThreadHandle = std::thread(mixingThread);
+    if (!waveDeviceTakesMixing(mixAhead)) mixingThreadHandle = std::thread(mixingThread);
     return true;
 }
 
@@ -134,18 +134,22 @@ void fillBlock() {
     writeBlock = writeBlock + 1 == blockCount ? 0 : writeBlock + 1;
 }
 
+void mixAhead() {
+    const uint32_t bytes = waveDevicePosition();
+    const int32_t playBlock =
+        static_cast<int32_t>((bytes / bytesPerFrame) % static_cast<uint32_t>(ringFrames)) / blockFrames;
+    while (writeBlock != playBlock) {
+        mixingActive = 1;
+        fillBlock();
+        mixingActive = 0;
+    }
+}
+
 void mixingThread() {
     threadEnded = 0;
     waveDeviceRaisePriority();
     while (!stopRequested) {
-        const uint32_t bytes = waveDevicePosition();
-        const int32_t playBlock =
-            static_cast<int32_t>((bytes / bytesPerFrame) % static_cast<uint32_t>(ringFrames)) / blockFrames;
-        while (writeBlock != playBlock) {
-            mixingActive = 1;
-            fillBlock();
-            mixingActive = 0;
-        }
+        mixAhead();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     threadEnded = 1;

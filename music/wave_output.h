@@ -13,6 +13,8 @@ bool startPlayback(Module* module);
 // Ends the mixing thread and releases the playback buffers; the device keeps looping its ring.
 bool stopPlayback(Module* module);
 void fillBlock();
+// One pass of the mixing thread: renders every block from the next one up to the one the device plays.
+void mixAhead();
 void mixingThread();
 Module* playingModule();
 

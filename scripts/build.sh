@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the four trees under build/: native (tests, ASan/UBSan, clang),
-# release (native show, tools, benchmarks), win32 (the shipped zarnex.exe) and win64 (for tests).
+# release (native show, tools, benchmarks), win32 (the shipped zarnex.exe), win64 (for tests)
+# and web (the show as a page).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -17,8 +18,9 @@ configure native -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_C
 configure release -DCMAKE_BUILD_TYPE=Release
 configure win32 -DCMAKE_BUILD_TYPE=Release --toolchain cmake/mingw-i686.cmake
 configure win64 -DCMAKE_BUILD_TYPE=Release --toolchain cmake/mingw-x86_64.cmake
+configure web -DCMAKE_BUILD_TYPE=Release --toolchain cmake/emscripten.cmake
 
-for dir in ${ZARNEX_TREES:-release native win32 win64}; do
+for dir in ${ZARNEX_TREES:-release native win32 win64 web}; do
   echo "== building $dir"
   ninja -C "build/$dir" -j "$jobs"
 done

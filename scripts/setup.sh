@@ -18,6 +18,9 @@ packages=(
   xvfb xdotool x11-apps x11-utils imagemagick
   pulseaudio pulseaudio-utils ffmpeg sox libsox-fmt-all python3
 )
+# The show as a web page: its compiler, and the browser that its tests drive headless.
+web_packages=(emscripten chromium)
+packages+=("${web_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -47,3 +50,7 @@ if [ ${#missing[@]} -gt 0 ] || [ $qemu_ok -eq 0 ]; then
     $SUDO apt-get install -y -q --no-install-recommends -t bookworm-backports qemu-user-static
   fi
 fi
+
+# The browser tests' Node.js packages (a driver for the system's Chromium; no browser download).
+web_tests=$(cd "$(dirname "$0")/../tests/e2e/web" && pwd)
+[ -d "$web_tests/node_modules/puppeteer-core" ] || npm ci --prefix "$web_tests" --no-audit --no-fund

@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
 # Builds and plays the show: on a display, the native show; without one, captures the show
 # to out/ (video with its music, and a contact sheet). Extra arguments go to the capture tool.
+# With --web, builds the page and serves it on localhost instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+
+# --web: the show as a page, built in build/web and served on this machine only.
+if [ "${1:-}" = "--web" ]; then
+  [ -f build/web/build.ninja ] || cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release --toolchain cmake/emscripten.cmake >/dev/null
+  ninja -C build/web -j "${ZARNEX_JOBS:-$(nproc)}" zarnex
+  port=${ZARNEX_WEB_PORT:-8136}
+  echo "The show as a page: http://127.0.0.1:$port/ (Ctrl+C stops serving)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+fi
 [ -f build/release/build.ninja ] || cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 ninja -C build/release -j "${ZARNEX_JOBS:-$(nproc)}" zarnex zarnex-capture
 

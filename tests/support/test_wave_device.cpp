@@ -62,4 +62,5 @@ uint32_t waveDevicePosition() {
 void waveDeviceUnprepare() { record("unprepare"); }
 void waveDeviceReset() { record("reset"); }
 void waveDeviceClose() { record("close"); }
+bool waveDeviceTakesMixing(void (*)()) { return false; }
 void waveDeviceRaisePriority() { record("priority"); }

@@ -8,4 +8,5 @@ uint32_t waveDevicePosition() { return 0; }
 void waveDeviceUnprepare() {}
 void waveDeviceReset() {}
 void waveDeviceClose() {}
+bool waveDeviceTakesMixing(void (*)()) { return false; }
 void waveDeviceRaisePriority() {}

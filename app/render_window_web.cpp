@@ -1,0 +1,134 @@
+// The browser entry point and window: a WebGL context on the page's 1024 x 768 canvas (the page
+// scales it to the window), keys from the page's key events, and the message loop replaced by
+// the page's frame callback. The show starts from the first click or key press, so that the
+// page may start its audio; failures and the end of the show are shown on the page.
+#include "app/clock_web.h"
+#include "app/entry.h"
+#include "app/render_window.h"
+#include "app/settings.h"
+#include "app/show.h"
+#include "gfx/gl_web.h"
+#include "scenes/cube.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+RenderWindow* window = nullptr;
+// The one failure a page survives: without sound the show still plays.
+const char* const soundFailure = "Failed to init sound system";
+
+// Key releases wait for the loop pass after the one that follows them, so a key pressed and
+// released between two frames (a tap during a slow frame) is still seen down by one pass.
+std::vector<unsigned> releasedKeys;
+std::vector<unsigned> releasingKeys;
+
+EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* event, void*) {
+    if (!keyState) return EM_FALSE;
+    // Browser key codes are the Windows virtual-key codes for every key the show tells apart.
+    const unsigned code = static_cast<unsigned>(event->keyCode);
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+        setKey(code, true);
+        std::erase(releasedKeys, code);
+        std::erase(releasingKeys, code);
+    } else {
+        releasedKeys.push_back(code);
+    }
+    return EM_FALSE;
+}
+
+EM_JS(void, pageShowError, (const char* text), { zarnexPage.showError(UTF8ToString(text)); });
+EM_JS(void, pageShowEnd, (), { zarnexPage.showEnd(); });
+
+void freeKeys() {
+    delete[] keyState;
+    keyState = nullptr;
+}
+
+void framePass() {
+    if (runLoopPass(*window)) return;
+    emscripten_cancel_main_loop();
+    endShow();
+    delete window;
+    window = nullptr;
+    freeKeys();
+    pageShowEnd();
+}
+}  // namespace
+
+RenderWindow::RenderWindow(const char*, int width, int height, int, bool) {
+    emscripten_set_canvas_element_size("#canvas", width, height);
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.majorVersion = 1;
+    context = emscripten_webgl_create_context("#canvas", &attributes);
+    if (context <= 0) throw "Create GL Context failed";
+    if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) throw "Select Contexts failed";
+    // 32-bit indices let one batch hold a whole frame of cubes.
+    if (!emscripten_webgl_enable_extension(context, "OES_element_index_uint") || !glLayerStart())
+        throw "Create GL Context failed";
+    resizeView(width, height);
+}
+
+RenderWindow::~RenderWindow() {
+    emscripten_webgl_make_context_current(0);
+    emscripten_webgl_destroy_context(context);
+    context = 0;
+}
+
+// The page presents the canvas when the frame callback returns; what is gathered is drawn now.
+void RenderWindow::swapBuffers() { glLayerFinishFrame(); }
+
+// Key events arrive through the page's callbacks between frames; a page is never asked to quit.
+bool pumpMessages() {
+    for (unsigned code : releasingKeys) setKey(code, false);
+    releasingKeys.swap(releasedKeys);
+    releasedKeys.clear();
+    return false;
+}
+
+void showErrorBox(const char* text) { pageShowError(text); }
+
+// Called by the page on the first click or key press.
+extern "C" EMSCRIPTEN_KEEPALIVE void zarnexStart() {
+    if (window || keyState) return;
+    keyState = new unsigned char[256]();
+    try {
+        window = new RenderWindow("Zarnex", showSettings.width, showSettings.height, showSettings.colorBits,
+                                  showSettings.fullScreen);
+        startShow(*window);
+    } catch (const char* text) {
+        showErrorBox(text);
+        // The music starts last: everything else is built, so the show goes on silently.
+        if (!window || std::strcmp(text, soundFailure) != 0) {
+            freeKeys();
+            return;
+        }
+    }
+    emscripten_set_main_loop(framePass, 0, EM_FALSE);
+}
+
+// Test hook: stops the show clock and draws the frame at show time t with the cube scenes'
+// spin angle, as a run would have drawn it there.
+extern "C" EMSCRIPTEN_KEEPALIVE void zarnexDrawAt(float t, float spin) {
+    if (!window) return;
+    holdClock();
+    showTime = t;
+    spinAngle = spin;
+    renderFrame();
+    window->swapBuffers();
+}
+
+int main() {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, keyEvent);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, keyEvent);
+    return 0;
+}

@@ -1,0 +1,9 @@
+# The song as a generated C++ byte array, for the builds that link it into the program.
+function(zarnex_song_source out)
+  set(cpp ${CMAKE_CURRENT_BINARY_DIR}/song_data.cpp)
+  add_custom_command(OUTPUT ${cpp}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${ZARNEX_SONG} -DOUTPUT=${cpp} -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_song.cmake
+    DEPENDS ${ZARNEX_SONG} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_song.cmake
+    COMMENT "Embedding the song")
+  set(${out} ${cpp} PARENT_SCOPE)
+endfunction()
