@@ -31,7 +31,7 @@ void allocateRing() {
 // before it is mixed into, and pages no block has reached yet cost nothing.
 void allocateMixBuffer() {
     const size_t bytes = static_cast<size_t>(ringFrames) * 2 * sizeof(float) + 256;
-    mixStorage = std::make_unique_for_overwrite<unsigned char[]>(bytes);
+    mixStorage.reset(new unsigned char[bytes]);  // default-initialised: not cleared
     const auto address = reinterpret_cast<uintptr_t>(mixStorage.get());
     mixBuffer = reinterpret_cast<float*>((address + 15) & ~uintptr_t{15});
 }
