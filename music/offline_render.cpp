@@ -14,7 +14,8 @@ int32_t blockOffset = 0;  // frames of renderedBlock already handed out
 bool beginOfflineRender(Module* module, int rate) {
     if (!module) return false;
     stopPlayback(module);
-    if (!configureOutput(rate)) return false;
+    // Each block is handed out before the next is rendered: a ring of one block is enough.
+    if (!configureOutput(rate, 1)) return false;
     beginRendering(module);
     blockOffset = blockFrames;
     return true;

@@ -25,7 +25,10 @@ void fillBlock();
 void mixingThread();
 Module* playingModule();
 
-// Rendering without a device (offline renders): the output sizes for a rate, then a module
-// reset to its start with its buffers ready for fillBlock.
-bool configureOutput(int rate);
+// The device's ring: two seconds of 20 ms blocks (a buffer setting of 1000 ms, doubled).
+inline constexpr int32_t deviceRingBlocks = 1000 / 20 * 2;
+
+// Rendering without a device (offline renders): the output sizes for a rate and a ring of
+// ringBlocks blocks, then a module reset to its start with its buffers ready for fillBlock.
+bool configureOutput(int rate, int32_t ringBlocks = deviceRingBlocks);
 void beginRendering(Module* module);

@@ -92,9 +92,15 @@ PatternCell* allocateCells(int rows, int channels) {
     return new PatternCell[static_cast<size_t>(std::max(rows, 1)) * static_cast<size_t>(channels)]{};
 }
 
+// Patterns without data (packed size 0, or named by the order table only) share one block of
+// empty cells, read only: a few header bytes must not cost tens of kilobytes each.
+PatternCell emptyCells[maxRows * maxChannels];
+
 void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
     const int channels = module->channelCount;
     for (int p = 0; p < storedPatterns; ++p) {
+        // Patterns past the records kept only move the read position; at the end there is nothing to skip.
+        if (p >= module->patternCount && in.remaining() == 0) break;
         in.u32();  // header length: the header is taken as 9 bytes
         in.u8();   // packing type
         const int rows = std::min<int>(in.u16(), maxRows);
@@ -103,8 +109,9 @@ void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
         if (p < module->patternCount) {
             Pattern& pattern = module->patterns[p];
             pattern.rows = rows;
-            pattern.cells = allocateCells(rows, channels);
+            pattern.cells = emptyCells;
             if (packedSize != 0) {
+                pattern.cells = allocateCells(rows, channels);
                 std::vector<uint8_t> packed(static_cast<size_t>(std::min<int64_t>(packedSize, in.remaining())));
                 in.bytes(packed.data(), static_cast<int32_t>(packed.size()));
                 PackedBytes cells(std::move(packed));
@@ -116,7 +123,7 @@ void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
     }
     for (int p = storedPatterns; p < module->usedPatterns; ++p) {
         module->patterns[p].rows = 64;
-        module->patterns[p].cells = allocateCells(64, channels);
+        module->patterns[p].cells = emptyCells;
     }
 }
 
@@ -323,7 +330,8 @@ bool freeModule(Module* module) {
         }
     }
     delete[] module->instruments;
-    for (int p = 0; p < module->patternCount && module->patterns; ++p) delete[] module->patterns[p].cells;
+    for (int p = 0; p < module->patternCount && module->patterns; ++p)
+        if (module->patterns[p].cells != emptyCells) delete[] module->patterns[p].cells;
     delete[] module->patterns;
     delete module;
     return true;
