@@ -14,7 +14,14 @@ namespace {
 
 const char signature[] = "Extended Module: ";
 
-// Little-endian fields from the stream; a short read leaves zeros.
+LoadReport report;
+
+// Notes the first place where the file held fewer bytes than it declares.
+void endedIn(LoadPart part) {
+    if (report.endedIn == LoadPart::none) report.endedIn = part;
+}
+
+// Little-endian fields from the stream; a short read leaves zeros and is noted in the report.
 class FieldReader {
 public:
     explicit FieldReader(ResourceStream* stream) : stream_(stream) {
@@ -26,7 +33,7 @@ public:
     void bytes(void* destination, int32_t count) {
         if (count <= 0) return;
         std::memset(destination, 0, static_cast<size_t>(count));
-        streamRead(destination, count, stream_);
+        if (streamRead(destination, count, stream_) < count) endedIn(part);
     }
     uint8_t u8() {
         uint8_t b[1];
@@ -47,9 +54,13 @@ public:
     int64_t remaining() const { return size_ - tell(); }
     // Absolute seek, kept inside the stream.
     void seekTo(int64_t position) {
+        if (position > size_) endedIn(part);
         streamSeek(stream_, static_cast<int32_t>(std::clamp<int64_t>(position, 0, size_)), 0);
     }
     void skip(int64_t count) { seekTo(tell() + count); }
+
+    // What is being read, for the report; pattern, instrument and sample numbers go there directly.
+    LoadPart part = LoadPart::moduleHeader;
 
 private:
     ResourceStream* stream_;
@@ -99,8 +110,13 @@ PatternCell emptyCells[maxRows * maxChannels];
 void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
     const int channels = module->channelCount;
     for (int p = 0; p < storedPatterns; ++p) {
+        if (report.endedIn == LoadPart::none) report.pattern = p;
+        in.part = LoadPart::pattern;
         // Patterns past the records kept only move the read position; at the end there is nothing to skip.
-        if (p >= module->patternCount && in.remaining() == 0) break;
+        if (p >= module->patternCount && in.remaining() == 0) {
+            endedIn(LoadPart::pattern);
+            break;
+        }
         in.u32();  // header length: the header is taken as 9 bytes
         in.u8();   // packing type
         const int rows = std::min<int>(in.u16(), maxRows);
@@ -150,6 +166,7 @@ struct SampleHeader {
 };
 
 SampleHeader readSampleHeader(FieldReader& in) {
+    in.part = LoadPart::sampleHeader;
     Sample* s = new Sample{};
     s->length = in.u32();
     s->loopStart = in.u32();
@@ -197,6 +214,7 @@ void fitSample(Sample* s, int64_t framesAvailable) {
 void readSampleData(FieldReader& in, SampleHeader header) {
     Sample* s = header.sample;
     const int bytesPerFrame = header.width / 8;
+    if (static_cast<int64_t>(s->length) * bytesPerFrame > in.remaining()) endedIn(LoadPart::sampleData);
     fitSample(s, in.remaining() / bytesPerFrame);
     if (s->length == 0) return;
     const size_t frames = s->length;
@@ -218,11 +236,15 @@ void readSampleData(FieldReader& in, SampleHeader header) {
 }
 
 bool readInstrument(FieldReader& in, Instrument& instrument) {
+    in.part = LoadPart::instrumentHeader;
     const int64_t start = in.tell();
     const int64_t end = start + in.u32();
     in.skip(23);
     const int count = in.u16();
-    if (count > maxSamples) return false;
+    if (count > maxSamples) {
+        report.refusal = "an instrument has more than 16 samples";
+        return false;
+    }
     instrument.sampleCount = count;
     std::fill(std::begin(instrument.samples), std::end(instrument.samples), &emptySample);
     if (count == 0) {
@@ -256,20 +278,28 @@ bool readInstrument(FieldReader& in, Instrument& instrument) {
 
     SampleHeader headers[maxSamples];
     for (int i = 0; i < count; ++i) {
+        if (report.endedIn == LoadPart::none) report.sample = i + 1;
         headers[i] = readSampleHeader(in);
         instrument.samples[i] = headers[i].sample;
     }
-    for (int i = 0; i < count; ++i) readSampleData(in, headers[i]);
+    for (int i = 0; i < count; ++i) {
+        if (report.endedIn == LoadPart::none) report.sample = i + 1;
+        readSampleData(in, headers[i]);
+    }
     return true;
 }
 
 }  // namespace
 
 bool parseModule(Module* module, ResourceStream* stream) {
+    report = LoadReport{};
     FieldReader in(stream);
     char found[17];
     in.bytes(found, 17);
-    if (std::memcmp(found, signature, 17) != 0) return false;
+    if (std::memcmp(found, signature, 17) != 0) {
+        report.refusal = "it does not start with the module signature";
+        return false;
+    }
 
     module->tickRoutine = playTick;
     module->initialGlobalVolume = 64;
@@ -287,7 +317,10 @@ bool parseModule(Module* module, ResourceStream* stream) {
     in.bytes(module->orderTable, sizeof module->orderTable);
     in.seekTo(60 + headerSize);
 
-    if (channels < 1 || channels > maxChannels) return false;
+    if (channels < 1 || channels > maxChannels) {
+        report.refusal = "its channel count is not 1 to 32";
+        return false;
+    }
     module->channelCount = static_cast<int16_t>(channels);
     module->songLength = static_cast<int16_t>(std::clamp(songLength, 1, maxSongLength));
     module->restartPosition = static_cast<int16_t>(restartPosition < module->songLength ? restartPosition : 0);
@@ -302,10 +335,17 @@ bool parseModule(Module* module, ResourceStream* stream) {
     readPatterns(in, module, storedPatterns);
 
     module->instruments = new Instrument[static_cast<size_t>(module->instrumentCount)]{};
-    for (int i = 0; i < module->instrumentCount; ++i)
+    for (int i = 0; i < module->instrumentCount; ++i) {
+        if (report.endedIn == LoadPart::none) {
+            report.instrument = i + 1;
+            report.sample = 0;
+        }
         if (!readInstrument(in, module->instruments[i])) return false;
+    }
     return true;
 }
+
+const LoadReport& lastLoadReport() { return report; }
 
 Module* loadModule(ResourceName name) {
     ResourceStream* stream = streamOpen(name);

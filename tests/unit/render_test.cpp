@@ -3,6 +3,7 @@
 #include "music/module_source.h"
 #include "music/offline_render.h"
 #include "music/xm_loader.h"
+#include "tests/unit/every_effect_song.h"
 #include "tools/common/xm_writer.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@ bool audible(const std::vector<int16_t>& pcm) {
         if (v > 1000 || v < -1000) return true;
     return false;
 }
+
+}  // namespace
 
 // Four channels cycling through every effect number and volume-column kind, with a note every
 // third row, on instruments with envelopes, auto-vibrato and every loop kind.
@@ -117,8 +120,6 @@ XmSong everyEffectSong(bool linear) {
     song.orders = {0, 1, 2, 1};
     return song;
 }
-
-}  // namespace
 
 TEST(Render, ShowSongIsTheSameEveryTime) {
     std::ifstream in(ZARNEX_SONG_FILE, std::ios::binary);
