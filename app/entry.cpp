@@ -9,17 +9,26 @@
 
 unsigned char* keyState = nullptr;
 
+namespace {
+// An Escape key-down since the loop last looked: a quick tap is pressed and released within
+// one drain of the queue, and the key's state alone would forget it.
+bool escapePressed = false;
+}  // namespace
+
 bool escapeUp() { return keyState[escapeKey] == 0; }
 
 void setKey(unsigned code, bool down) {
-    if (code < 256) keyState[code] = down ? 1 : 0;
+    if (code >= 256) return;
+    keyState[code] = down ? 1 : 0;
+    if (code == escapeKey && down) escapePressed = true;
 }
 
 void runMessageLoop(RenderWindow& window) {
     bool done = false;
+    escapePressed = false;
     while (!done) {
         if (pumpMessages()) done = true;
-        if (!escapeUp()) done = true;
+        if (!escapeUp() || escapePressed) done = true;
         if (!renderFrame()) done = true;
         window.swapBuffers();
     }
