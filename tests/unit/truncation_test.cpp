@@ -97,13 +97,13 @@ void checkEveryPrefix(const std::vector<uint8_t>& file, const char* name) {
         }
         ++loaded;
         EXPECT_EQ(report.refusal, nullptr);
-        if (!missing) {
-            EXPECT_EQ(report.endedIn, LoadPart::none);
-        } else {
-            EXPECT_EQ(report.endedIn, missing->part);
-            if (missing->part == LoadPart::pattern) EXPECT_EQ(report.pattern, missing->pattern);
-            if (missing->instrument > 0) EXPECT_EQ(report.instrument, missing->instrument);
-            if (missing->sample > 0) EXPECT_EQ(report.sample, missing->sample);
+        EXPECT_EQ(report.endedIn, missing ? missing->part : LoadPart::none);
+        if (missing && missing->part == LoadPart::pattern) {
+            EXPECT_EQ(report.pattern, missing->pattern);
+        }
+        if (missing && missing->instrument > 0) {
+            EXPECT_EQ(report.instrument, missing->instrument);
+            EXPECT_EQ(report.sample, missing->sample);
         }
         ASSERT_TRUE(beginOfflineRender(module.get()));
         renderFrames(second.data(), 44100);
