@@ -9,22 +9,31 @@
 
 unsigned char* keyState = nullptr;
 
+namespace {
+// An Escape key-down since the loop last looked: a quick tap is pressed and released within
+// one drain of the queue, and the key's state alone would forget it.
+bool escapePressed = false;
+}  // namespace
+
 bool escapeUp() { return keyState[escapeKey] == 0; }
 
 void setKey(unsigned code, bool down) {
-    if (code < 256) keyState[code] = down ? 1 : 0;
+    if (code >= 256) return;
+    keyState[code] = down ? 1 : 0;
+    if (code == escapeKey && down) escapePressed = true;
 }
 
 bool runLoopPass(RenderWindow& window) {
     bool done = false;
     if (pumpMessages()) done = true;
-    if (!escapeUp()) done = true;
+    if (!escapeUp() || escapePressed) done = true;
     if (!renderFrame()) done = true;
     window.swapBuffers();
     return !done;
 }
 
 void runMessageLoop(RenderWindow& window) {
+    escapePressed = false;
     while (runLoopPass(window)) {
     }
 }

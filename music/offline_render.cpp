@@ -9,7 +9,8 @@
 bool beginOfflineRender(Module* module, int rate) {
     if (!module) return false;
     stopPlayback(module);
-    if (!configureOutput(rate)) return false;
+    // Each block is handed out before the next is rendered: a ring of one block is enough.
+    if (!configureOutput(rate, 1)) return false;
     beginRendering(module);
     offlineBlockOffset = blockFrames;
     return true;

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t bufferMilliseconds = 1000;
 constexpr int bytesPerFrame = 2 * sizeof(int16_t);
 
 // The device may still be looping the ring of an earlier playback: the same storage is kept.
@@ -40,12 +39,12 @@ void allocateMixBuffer() {
 
 Module* playingModule() { return currentModule; }
 
-bool configureOutput(int rate) {
+bool configureOutput(int rate, int32_t ringBlocks) {
     // Below this a block would hold no frame.
-    if (rate < 1000) return false;
+    if (rate < 1000 || ringBlocks < 1) return false;
     outputRate = rate;
     blockFrames = (outputRate * 20 / 1000 + 3) & ~3;
-    ringFrames = blockFrames * (bufferMilliseconds / 20) * 2;
+    ringFrames = blockFrames * ringBlocks;
     blockCount = ringFrames / blockFrames;
     setMixerRate(outputRate);
     clearVoices();

@@ -18,8 +18,12 @@ void mixAhead();
 void mixingThread();
 Module* playingModule();
 
-// The output sizes for a rate, without a device (offline renders); false below 1000 Hz.
-bool configureOutput(int rate);
+// The device's ring: two seconds of 20 ms blocks (a buffer setting of 1000 ms, doubled).
+inline constexpr int32_t deviceRingBlocks = 1000 / 20 * 2;
+
+// The output sizes for a rate and a ring of ringBlocks blocks, without a device (offline
+// renders); false below 1000 Hz.
+bool configureOutput(int rate, int32_t ringBlocks = deviceRingBlocks);
 // The one start of every rendering, played or offline: the song reset to its start, the ring
 // and the mix buffer allocated, the first block next.
 void beginRendering(Module* module);

@@ -14,7 +14,14 @@ namespace {
 
 const char signature[] = "Extended Module: ";
 
-// Little-endian fields from the stream; a short read leaves zeros.
+LoadReport report;
+
+// Notes the first place where the file held fewer bytes than it declares.
+void endedIn(LoadPart part) {
+    if (report.endedIn == LoadPart::none) report.endedIn = part;
+}
+
+// Little-endian fields from the stream; a short read leaves zeros and is noted in the report.
 class FieldReader {
 public:
     explicit FieldReader(ResourceStream* stream) : stream_(stream) {
@@ -26,7 +33,7 @@ public:
     void bytes(void* destination, int32_t count) {
         if (count <= 0) return;
         std::memset(destination, 0, static_cast<size_t>(count));
-        registeredRead(destination, count, stream_);
+        if (registeredRead(destination, count, stream_) < count) endedIn(part);
     }
     uint8_t u8() {
         uint8_t b[1];
@@ -47,9 +54,13 @@ public:
     int64_t remaining() const { return size_ - tell(); }
     // Absolute seek, kept inside the stream.
     void seekTo(int64_t position) {
+        if (position > size_) endedIn(part);
         registeredSeek(stream_, static_cast<int32_t>(std::clamp<int64_t>(position, 0, size_)), 0);
     }
     void skip(int64_t count) { seekTo(tell() + count); }
+
+    // What is being read, for the report; pattern, instrument and sample numbers go there directly.
+    LoadPart part = LoadPart::moduleHeader;
 
 private:
     ResourceStream* stream_;
@@ -92,9 +103,20 @@ PatternCell* allocateCells(int rows, int channels) {
     return new PatternCell[static_cast<size_t>(std::max(rows, 1)) * static_cast<size_t>(channels)]{};
 }
 
+// Patterns without data (packed size 0, or named by the order table only) share one block of
+// empty cells, read only: a few header bytes must not cost tens of kilobytes each.
+PatternCell emptyCells[maxRows * maxChannels];
+
 void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
     const int channels = module->channelCount;
     for (int p = 0; p < storedPatterns; ++p) {
+        if (report.endedIn == LoadPart::none) report.pattern = p;
+        in.part = LoadPart::pattern;
+        // Patterns past the records kept only move the read position; at the end there is nothing to skip.
+        if (p >= module->patternCount && in.remaining() == 0) {
+            endedIn(LoadPart::pattern);
+            break;
+        }
         in.u32();  // header length: the header is taken as 9 bytes
         in.u8();   // packing type
         const int rows = std::min<int>(in.u16(), maxRows);
@@ -103,8 +125,9 @@ void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
         if (p < module->patternCount) {
             Pattern& pattern = module->patterns[p];
             pattern.rows = rows;
-            pattern.cells = allocateCells(rows, channels);
+            pattern.cells = emptyCells;
             if (packedSize != 0) {
+                pattern.cells = allocateCells(rows, channels);
                 std::vector<uint8_t> packed(static_cast<size_t>(std::min<int64_t>(packedSize, in.remaining())));
                 in.bytes(packed.data(), static_cast<int32_t>(packed.size()));
                 PackedBytes cells(std::move(packed));
@@ -116,7 +139,7 @@ void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
     }
     for (int p = storedPatterns; p < module->usedPatterns; ++p) {
         module->patterns[p].rows = 64;
-        module->patterns[p].cells = allocateCells(64, channels);
+        module->patterns[p].cells = emptyCells;
     }
 }
 
@@ -145,6 +168,7 @@ struct SampleHeader {
 };
 
 SampleHeader readSampleHeader(FieldReader& in) {
+    in.part = LoadPart::sampleHeader;
     Sample* s = new Sample{};
     s->length = in.u32();
     s->loopStart = in.u32();
@@ -192,6 +216,7 @@ void fitSample(Sample* s, int64_t framesAvailable) {
 void readSampleData(FieldReader& in, SampleHeader header) {
     Sample* s = header.sample;
     const int bytesPerFrame = header.width / 8;
+    if (static_cast<int64_t>(s->length) * bytesPerFrame > in.remaining()) endedIn(LoadPart::sampleData);
     fitSample(s, in.remaining() / bytesPerFrame);
     if (s->length == 0) return;
     const size_t frames = s->length;
@@ -213,11 +238,15 @@ void readSampleData(FieldReader& in, SampleHeader header) {
 }
 
 bool readInstrument(FieldReader& in, Instrument& instrument) {
+    in.part = LoadPart::instrumentHeader;
     const int64_t start = in.tell();
     const int64_t end = start + in.u32();
     in.skip(23);
     const int count = in.u16();
-    if (count > maxSamples) return false;
+    if (count > maxSamples) {
+        report.refusal = "an instrument has more than 16 samples";
+        return false;
+    }
     instrument.sampleCount = count;
     std::fill(std::begin(instrument.samples), std::end(instrument.samples), &emptySample);
     if (count == 0) {
@@ -251,20 +280,28 @@ bool readInstrument(FieldReader& in, Instrument& instrument) {
 
     SampleHeader headers[maxSamples];
     for (int i = 0; i < count; ++i) {
+        if (report.endedIn == LoadPart::none) report.sample = i + 1;
         headers[i] = readSampleHeader(in);
         instrument.samples[i] = headers[i].sample;
     }
-    for (int i = 0; i < count; ++i) readSampleData(in, headers[i]);
+    for (int i = 0; i < count; ++i) {
+        if (report.endedIn == LoadPart::none) report.sample = i + 1;
+        readSampleData(in, headers[i]);
+    }
     return true;
 }
 
 }  // namespace
 
 bool parseModule(Module* module, ResourceStream* stream) {
+    report = LoadReport{};
     FieldReader in(stream);
     char found[17];
     in.bytes(found, 17);
-    if (std::memcmp(found, signature, 17) != 0) return false;
+    if (std::memcmp(found, signature, 17) != 0) {
+        report.refusal = "it does not start with the module signature";
+        return false;
+    }
 
     module->tickRoutine = playTick;
     module->initialGlobalVolume = 64;
@@ -282,7 +319,10 @@ bool parseModule(Module* module, ResourceStream* stream) {
     in.bytes(module->orderTable, sizeof module->orderTable);
     in.seekTo(60 + headerSize);
 
-    if (channels < 1 || channels > maxChannels) return false;
+    if (channels < 1 || channels > maxChannels) {
+        report.refusal = "its channel count is not 1 to 32";
+        return false;
+    }
     module->channelCount = static_cast<int16_t>(channels);
     module->songLength = static_cast<int16_t>(std::clamp(songLength, 1, maxSongLength));
     module->restartPosition = static_cast<int16_t>(restartPosition < module->songLength ? restartPosition : 0);
@@ -297,10 +337,17 @@ bool parseModule(Module* module, ResourceStream* stream) {
     readPatterns(in, module, storedPatterns);
 
     module->instruments = new Instrument[static_cast<size_t>(module->instrumentCount)]{};
-    for (int i = 0; i < module->instrumentCount; ++i)
+    for (int i = 0; i < module->instrumentCount; ++i) {
+        if (report.endedIn == LoadPart::none) {
+            report.instrument = i + 1;
+            report.sample = 0;
+        }
         if (!readInstrument(in, module->instruments[i])) return false;
+    }
     return true;
 }
+
+const LoadReport& lastLoadReport() { return report; }
 
 Module* loadModule(ResourceName name) {
     ResourceStream* stream = registeredOpen(name);
@@ -325,7 +372,8 @@ bool freeModule(Module* module) {
         }
     }
     delete[] module->instruments;
-    for (int p = 0; p < module->patternCount && module->patterns; ++p) delete[] module->patterns[p].cells;
+    for (int p = 0; p < module->patternCount && module->patterns; ++p)
+        if (module->patterns[p].cells != emptyCells) delete[] module->patterns[p].cells;
     delete[] module->patterns;
     delete module;
     return true;

@@ -5,6 +5,8 @@
 # - what reaches the sink equals the offline render of the song, frame for frame, over
 #   one stretch of at least 60 s;
 # - Escape while the music plays ends the program with exit code 0 within a second;
+# - a tap of Escape (press and release back to back, within one slow frame of the lattice
+#   scene) ends it too;
 # - a build whose song resource is not a module runs silently, without a message box.
 source "$(dirname "$0")/lib/wine.sh"
 
@@ -59,6 +61,17 @@ took=$((($(date +%s%N) - pressed) / 1000000))
 zx_log "Escape to exit: $took ms"
 [ "$rc" = 0 ] || zx_fail "Escape: exit code $rc"
 [ "$took" -le 1000 ] || zx_fail "Escape took $took ms to end the program"
+
+# A tap of Escape in the lattice scene (15 s to 53 s of show time): the key is not lost.
+zx_start "$exe"
+zx_find_window Zarnex 60 >/dev/null
+sleep 25
+zx_running || zx_fail "the show ended before the tap"
+pressed=$(date +%s%N)
+xdotool keydown Escape keyup Escape
+rc=$(zx_wait_exit 15)
+zx_log "Escape tap to exit: $((($(date +%s%N) - pressed) / 1000000)) ms"
+[ "$rc" = 0 ] || zx_fail "Escape tap: exit code $rc"
 
 # A song resource that is not a module: the show runs silently and shows no message.
 zx_record "$ZX_TMP/silent.raw"

@@ -12,6 +12,18 @@ for field in channels "song length" "restart position" patterns instruments samp
   grep -q "^$field: " "$WORK/info.txt" || fail "info lacks $field: $(cat "$WORK/info.txt")"
 done
 
+grep -q "^truncated: no$" "$WORK/info.txt" || fail "the whole song is reported cut: $(cat "$WORK/info.txt")"
+
+# Files that end early still load, and info says where they ended.
+expect_truncated() {  # bytes kept (head -c), pattern of the place
+  head -c "$1" "$SONG" >"$WORK/cut.xm"
+  "$XM" info "$WORK/cut.xm" >"$WORK/cut.txt" || fail "info on the first $1 bytes failed"
+  grep -q "^truncated: the file ends in $2$" "$WORK/cut.txt" || fail "first $1 bytes: $(cat "$WORK/cut.txt")"
+}
+expect_truncated 100 "the module header"
+expect_truncated 400 "pattern 0"
+expect_truncated -1000 "the data of sample [0-9]* of instrument [0-9]*"
+
 "$XM" render "$SONG" "$WORK/two.wav" --seconds 2 >/dev/null || fail "render --seconds failed"
 [ "$(stat -c %s "$WORK/two.wav")" -eq $((44 + 88200 * 4)) ] || fail "two seconds: $(stat -c %s "$WORK/two.wav") bytes"
 [ "$(soxi -r "$WORK/two.wav")" = 44100 ] && [ "$(soxi -c "$WORK/two.wav")" = 2 ] && [ "$(soxi -b "$WORK/two.wav")" = 16 ] ||
@@ -39,6 +51,7 @@ expect_exit() {  # code, what, command...
 }
 printf 'not a module' >"$WORK/text.xm"
 expect_exit 1 "no XM module" "$XM" info "$WORK/text.xm"
+grep -q "does not start with the module signature" "$WORK/out.txt" || fail "no reason given: $(cat "$WORK/out.txt")"
 expect_exit 1 "missing file" "$XM" render "$WORK/none.xm" "$WORK/x.wav"
 expect_exit 1 "unwritable output" "$XM" render "$SONG" "$WORK/no/such/dir/x.wav" --seconds 1
 expect_exit 2 "bad option" "$XM" render "$SONG" "$WORK/x.wav" --loud

@@ -1,20 +1,39 @@
-// Fuzz target: any bytes through the loader, then two seconds rendered through the block
-// renderer (player, voices, mixer, conversion).
+// Fuzz target: any bytes through the loader, then rendered block by block through the block
+// renderer (player, voices, mixer, conversion) for a bounded number of ticks: enough for rows,
+// pattern breaks and envelopes to run, few enough for thousands of runs a second.
 #include "music/module_source.h"
 #include "music/offline_render.h"
+#include "music/player.h"
+#include "music/wave_output.h"
 #include "music/xm_loader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+namespace {
+constexpr int maxTicks = 96;
+// A slow tempo stretches ticks: at the lowest one 96 ticks take about 8 s, so blocks are bounded too.
+constexpr int maxBlocks = 50;
+
+int ticks = 0;
+void countedTick(Module* module) {
+    ++ticks;
+    playTick(module);
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     useMemorySong(data, size);
     Module* module = loadModule("fuzz");
     if (!module) return 0;
-    constexpr int64_t frames = 2 * 44100;
-    static std::vector<int16_t> pcm(2 * frames);
-    if (beginOfflineRender(module)) renderFrames(pcm.data(), frames);
+    module->tickRoutine = countedTick;
+    ticks = 0;
+    static std::vector<int16_t> pcm;
+    if (beginOfflineRender(module)) {
+        pcm.resize(2 * static_cast<size_t>(blockFrames));
+        for (int block = 0; block < maxBlocks && ticks < maxTicks; ++block) renderFrames(pcm.data(), blockFrames);
+    }
     freeModule(module);
     return 0;
 }

@@ -10,6 +10,7 @@ long double clock = 0;
 int swaps = 0;
 int quitAfterPumps = 0;
 int pumps = 0;
+std::vector<std::pair<unsigned, bool>> queuedKeys;
 std::string errorText;
 int errorBoxes = 0;
 const char* windowFailure = nullptr;
@@ -19,6 +20,7 @@ void reset() {
     swaps = 0;
     quitAfterPumps = 0;
     pumps = 0;
+    queuedKeys.clear();
     errorText.clear();
     errorBoxes = 0;
     windowFailure = nullptr;
@@ -34,7 +36,11 @@ RenderWindow::RenderWindow(const char*, int width, int height, int, bool) {
 RenderWindow::~RenderWindow() = default;
 void RenderWindow::swapBuffers() { ++testPlatform::swaps; }
 
-bool pumpMessages() { return ++testPlatform::pumps == testPlatform::quitAfterPumps; }
+bool pumpMessages() {
+    for (const auto& [code, down] : testPlatform::queuedKeys) setKey(code, down);
+    testPlatform::queuedKeys.clear();
+    return ++testPlatform::pumps == testPlatform::quitAfterPumps;
+}
 
 void showErrorBox(const char* text) {
     testPlatform::errorText = text;

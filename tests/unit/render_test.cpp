@@ -3,6 +3,7 @@
 #include "music/module_source.h"
 #include "music/offline_render.h"
 #include "music/xm_loader.h"
+#include "tests/unit/every_effect_song.h"
 #include "tools/common/example_song.h"
 #include "tools/common/song_pass.h"
 #include "tools/common/xm_writer.h"
@@ -79,6 +80,8 @@ bool audible(const std::vector<int16_t>& pcm) {
         if (v > 1000 || v < -1000) return true;
     return false;
 }
+
+}  // namespace
 
 // Four channels cycling through every effect number and volume-column kind, with a note every
 // third row, on instruments with envelopes, auto-vibrato and every loop kind.
@@ -164,8 +167,6 @@ XmSong everyEffectSong(bool linear) {
     song.orders = {0, 1, 2, 1};
     return song;
 }
-
-}  // namespace
 
 TEST(Render, ShowSongIsTheSameEveryTime) {
     const std::vector<uint8_t> file = showSong();

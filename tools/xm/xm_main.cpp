@@ -44,10 +44,27 @@ bool load(const std::string& path, Song& song) {
     useMemorySong(song.bytes.data(), song.bytes.size());
     song.module = loadModule(path.c_str());
     if (!song.module) {
-        std::fprintf(stderr, "zarnex-xm: %s is not an XM module the engine accepts\n", path.c_str());
+        const char* reason = lastLoadReport().refusal;
+        std::fprintf(stderr, "zarnex-xm: %s is not an XM module the engine accepts%s%s\n", path.c_str(),
+                     reason ? ": " : "", reason ? reason : "");
         return false;
     }
     return true;
+}
+
+// Where a file that ends before the data it declares ran out of bytes.
+std::string whereEnded(const LoadReport& report) {
+    const std::string instrument = "instrument " + std::to_string(report.instrument);
+    const std::string sample = "sample " + std::to_string(report.sample) + " of " + instrument;
+    switch (report.endedIn) {
+        case LoadPart::none: return "no";
+        case LoadPart::moduleHeader: return "the file ends in the module header";
+        case LoadPart::pattern: return "the file ends in pattern " + std::to_string(report.pattern);
+        case LoadPart::instrumentHeader: return "the file ends in the header of " + instrument;
+        case LoadPart::sampleHeader: return "the file ends in the header of " + sample;
+        case LoadPart::sampleData: return "the file ends in the data of " + sample;
+    }
+    return "";
 }
 
 int info(const std::string& path) {
@@ -57,6 +74,7 @@ int info(const std::string& path) {
     int samples = 0;
     for (int i = 0; i < m.instrumentCount; ++i) samples += m.instruments[i].sampleCount;
     std::printf("file: %s\n", path.c_str());
+    std::printf("truncated: %s\n", whereEnded(lastLoadReport()).c_str());
     std::printf("channels: %d\n", m.channelCount);
     std::printf("song length: %d\n", m.songLength);
     std::printf("restart position: %d\n", m.restartPosition);

@@ -77,9 +77,8 @@ wait_exit() {  # pid, seconds
   return 1
 }
 
-# Sends a key to a window once a second until the process ends; sets EXIT_CODE. The show reads
-# key state, not key presses: a press and its release drained together (both queued during
-# start-up) leave the key up, so one tap is not enough.
+# Sends a key to a window once a second until the process ends; sets EXIT_CODE. A key sent
+# before the window takes input is lost, so one is not enough.
 key_until_exit() {  # pid, window id, key, seconds
   local i
   for ((i = 0; i < $4; i++)); do

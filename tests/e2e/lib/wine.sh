@@ -210,8 +210,7 @@ zx_shot() { # file
   xwd -root -silent | convert xwd:- "png:$1"
 }
 
-# Held for a while: the show drains its whole queue before it looks at the key table, so a press
-# and release that arrive in one drain (while a slow frame renders) would cancel out.
+# Pressed and held for a moment, as a user would.
 zx_key() { # key
   xdotool keydown "$1"
   sleep 0.4

@@ -83,6 +83,21 @@ TEST(Show, StartUpFramesAndEnd) {
     EXPECT_EQ(testPlatform::pumps, 1);
     keyState[escapeKey] = 0;
 
+    // A tap: Escape pressed and released within one drain still ends the show after that pass.
+    // Another key's tap does not.
+    testPlatform::swaps = 0;
+    testPlatform::pumps = 0;
+    testPlatform::quitAfterPumps = 3;
+    testPlatform::queuedKeys = {{'A', true}, {'A', false}};
+    runMessageLoop(window);
+    EXPECT_EQ(testPlatform::swaps, 3);
+    testPlatform::swaps = 0;
+    testPlatform::pumps = 0;
+    testPlatform::queuedKeys = {{escapeKey, true}, {escapeKey, false}};
+    runMessageLoop(window);
+    EXPECT_EQ(testPlatform::swaps, 1);
+    EXPECT_TRUE(escapeUp());
+
     // The quit message: the pass that sees it still renders and swaps.
     testPlatform::swaps = 0;
     testPlatform::pumps = 0;

@@ -1,0 +1,7 @@
+// A song that runs every effect number and volume-column kind on instruments with envelopes,
+// auto-vibrato and every loop kind (defined with the render tests).
+#pragma once
+
+#include "tools/common/xm_writer.h"
+
+XmSong everyEffectSong(bool linear);
