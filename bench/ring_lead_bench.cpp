@@ -3,6 +3,7 @@
 // real time, and the rendered block is compared with the playing block every 5 ms.
 // Usage: ring_lead_bench [SECONDS (60)] [BUSY THREADS (2)]. Prints the lead's minimum and mean.
 #include "music/module_source.h"
+#include "music/music_control.h"
 #include "music/player.h"
 #include "music/wave_output.h"
 #include "music/xm_loader.h"
