@@ -69,6 +69,19 @@ void resetSong(Module* module) {
     currentModule = module;
 }
 
+// Renders the whole ring ahead, then lets the device loop over it and the thread keep it full.
+void startDevice() {
+    allocateRing();
+    waveDevicePrepare(ring, static_cast<uint32_t>(ringFrames) * bytesPerFrame);
+    ringPrepared = true;
+    allocateMixBuffer();
+    writeBlock = 0;
+    do fillBlock();
+    while (writeBlock != 0);
+    waveDeviceStart();
+    stopRequested = 0;
+    thread = std::thread(mixingThread);
+}
 }  // namespace
 
 Module* playingModule() { return currentModule; }
@@ -116,17 +129,20 @@ bool startPlayback(Module* module) {
     if (!module || blockFrames == 0) return false;  // no output opened: no ring to render into
     stopPlayback(module);
     resetSong(module);
-    allocateRing();
-    waveDevicePrepare(ring, static_cast<uint32_t>(ringFrames) * bytesPerFrame);
-    ringPrepared = true;
-    allocateMixBuffer();
-    writeBlock = 0;
-    do fillBlock();
-    while (writeBlock != 0);
-    waveDeviceStart();
-    stopRequested = 0;
-    thread = std::thread(mixingThread);
+    startDevice();
     return true;
+}
+
+bool startPlaybackHere(Module* module) {
+    if (!module || blockFrames == 0) return false;
+    stopPlayback(module);
+    currentModule = module;
+    startDevice();
+    return true;
+}
+
+void pauseOutput(bool paused) {
+    if (deviceOpen) waveDevicePause(paused);
 }
 
 bool stopPlayback(Module* module) {
