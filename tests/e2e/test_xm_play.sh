@@ -65,7 +65,7 @@ keys() { tmux -S "$SOCKET" send-keys "$@"; }
 wait_line() {  # extended regex, what
   local i line
   for ((i = 0; i < 100; i++)); do
-    line=$(screen | grep -v '^$' | tail -n1)
+    line=$(screen | grep -v '^$' | tail -n1 || true)
     if [[ $line =~ $1 ]]; then
       echo "$line"
       return 0
