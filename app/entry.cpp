@@ -38,12 +38,12 @@ void runMessageLoop(RenderWindow& window) {
     }
 }
 
-int runShow() {
+int runShow(bool fullScreen) {
     keyState = new unsigned char[256];
     std::memset(keyState, 0, 256);
     try {
         RenderWindow* window = new RenderWindow("Zarnex", showSettings.width, showSettings.height,
-                                                showSettings.colorBits, showSettings.fullScreen);
+                                                showSettings.colorBits, fullScreen);
         startShow(*window);
         runMessageLoop(*window);
         endShow();

@@ -13,6 +13,14 @@
 namespace {
 SDL_Window* sdlWindow(const RenderWindow& w) { return static_cast<SDL_Window*>(w.hwnd); }
 
+// The show's window, for the full-screen keys in the event pump.
+SDL_Window* showWindow = nullptr;
+
+constexpr char usageText[] =
+    "usage: zarnex [--window] [--help]\n"
+    "Plays the show full screen; --window plays it in a 1024 x 768 window instead.\n"
+    "Keys: Escape ends the show; F11 or Alt+Enter switches between full screen and a window.\n";
+
 // True when the primary display offers exactly this size, so a real mode change is possible.
 bool findMode(int width, int height, SDL_DisplayMode& mode) {
     const int count = SDL_GetNumDisplayModes(0);
@@ -42,6 +50,29 @@ int virtualKey(SDL_Keycode key) {
         if (k.sdl == key) return static_cast<int>(k.vk);
     return -1;
 }
+
+// Full screen at the show's own mode where the display has it, else over the whole desktop.
+void toggleFullScreen() {
+    if (!showWindow) return;
+    if (SDL_GetWindowFlags(showWindow) & SDL_WINDOW_FULLSCREEN) {
+        SDL_SetWindowFullscreen(showWindow, 0);
+        SDL_SetWindowPosition(showWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        SDL_ShowCursor(SDL_ENABLE);
+        return;
+    }
+    int width = 0, height = 0;
+    SDL_GetWindowSize(showWindow, &width, &height);
+    SDL_DisplayMode mode{};
+    const bool modeChange = findMode(width, height, mode);
+    if (modeChange) SDL_SetWindowDisplayMode(showWindow, &mode);
+    SDL_SetWindowFullscreen(showWindow, modeChange ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
+bool isFullScreenKey(const SDL_KeyboardEvent& key) {
+    return key.type == SDL_KEYDOWN && !key.repeat &&
+           (key.keysym.sym == SDLK_F11 || (key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT)));
+}
 }  // namespace
 
 RenderWindow::RenderWindow(const char* title, int width, int height, int colorBits, bool fullScreen) {
@@ -68,6 +99,7 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
     SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags);
     if (!window) throw "Create window failed";
     hwnd = window;
+    showWindow = window;
     if (modeChange) SDL_SetWindowDisplayMode(window, &mode);
     hdc = window;  // SDL draws through the window itself; there is no separate device context.
 
@@ -90,6 +122,7 @@ RenderWindow::~RenderWindow() {
     SDL_GL_MakeCurrent(window, nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(hglrc));
     SDL_DestroyWindow(window);
+    showWindow = nullptr;
     SDL_Quit();
 }
 
@@ -105,6 +138,7 @@ bool pumpMessages() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                if (isFullScreenKey(event.key)) toggleFullScreen();
                 if (const int vk = virtualKey(event.key.keysym.sym); vk >= 0)
                     setKey(static_cast<unsigned>(vk), event.type == SDL_KEYDOWN);
                 break;
@@ -126,11 +160,23 @@ void showErrorBox(const char* text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ERROR", text, nullptr);
 }
 
-int main() {
+int main(int argc, char** argv) {
     // Keep glibc from returning freed pages to the system and handing the driver fresh ones
     // every frame: that page churn costs the software renderer most of its speed.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    runShow();
+    bool fullScreen = showSettings.fullScreen;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0) {
+            fullScreen = false;
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(usageText, stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "zarnex: unknown option %s\n%s", argv[i], usageText);
+            return 2;
+        }
+    }
+    runShow(fullScreen);
     return 0;
 }

@@ -15,6 +15,8 @@ void waveDeviceStart();
 uint32_t waveDevicePosition();
 // Takes the ring back from the device (it may still be sounding until waveDeviceReset).
 void waveDeviceUnprepare();
+// Holds playback where it is, or lets it go on from there; the position stands still meanwhile.
+void waveDevicePause(bool paused);
 // Stops playback at once.
 void waveDeviceReset();
 void waveDeviceClose();

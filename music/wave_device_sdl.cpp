@@ -71,6 +71,10 @@ uint32_t waveDevicePosition() { return playedBytes.load(std::memory_order_acquir
 // The ring keeps sounding after it is taken back, until the device is reset.
 void waveDeviceUnprepare() {}
 
+void waveDevicePause(bool paused) {
+    if (device != 0) SDL_PauseAudioDevice(device, paused ? 1 : 0);
+}
+
 void waveDeviceReset() {
     if (device == 0) return;
     SDL_PauseAudioDevice(device, 1);

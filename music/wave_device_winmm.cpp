@@ -49,6 +49,13 @@ void waveDeviceUnprepare() {
     header.dwFlags &= ~static_cast<DWORD>(WHDR_PREPARED);
 }
 
+void waveDevicePause(bool paused) {
+    if (paused)
+        waveOutPause(device);
+    else
+        waveOutRestart(device);
+}
+
 void waveDeviceReset() {
     if (device) waveOutReset(device);
 }

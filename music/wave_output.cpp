@@ -35,6 +35,26 @@ void allocateMixBuffer() {
     mixBuffer = reinterpret_cast<float*>((address + 15) & ~uintptr_t{15});
 }
 
+
+// The ring and the mix buffer for the module's song from where its position stands.
+void prepareRendering(Module* module) {
+    currentModule = module;
+    allocateRing();
+    allocateMixBuffer();
+    writeBlock = 0;
+}
+
+// Renders the whole ring ahead, then lets the device loop over it and the thread keep it full.
+void startDevice() {
+    waveDevicePrepare(ring, static_cast<uint32_t>(ringFrames) * bytesPerFrame);
+    ringPrepared = true;
+    do fillBlock();
+    while (writeBlock != 0);
+    waveDeviceStart();
+    stopRequested = 0;
+    if (!waveDeviceTakesMixing(mixAhead)) mixingThreadHandle = std::thread(mixingThread);
+}
+
 }  // namespace
 
 Module* playingModule() { return currentModule; }
@@ -73,24 +93,27 @@ void closeOutput() {
 
 void beginRendering(Module* module) {
     resetSong(module);
-    currentModule = module;
-    allocateRing();
-    allocateMixBuffer();
-    writeBlock = 0;
+    prepareRendering(module);
 }
 
 bool startPlayback(Module* module) {
     if (!module || blockFrames == 0) return false;  // no output opened: no ring to render into
     stopPlayback(module);
     beginRendering(module);
-    waveDevicePrepare(ring, static_cast<uint32_t>(ringFrames) * bytesPerFrame);
-    ringPrepared = true;
-    do fillBlock();
-    while (writeBlock != 0);
-    waveDeviceStart();
-    stopRequested = 0;
-    if (!waveDeviceTakesMixing(mixAhead)) mixingThreadHandle = std::thread(mixingThread);
+    startDevice();
     return true;
+}
+
+bool startPlaybackHere(Module* module) {
+    if (!module || blockFrames == 0) return false;
+    stopPlayback(module);
+    prepareRendering(module);
+    startDevice();
+    return true;
+}
+
+void pauseOutput(bool paused) {
+    if (deviceOpen) waveDevicePause(paused);
 }
 
 bool stopPlayback(Module* module) {

@@ -10,6 +10,10 @@ bool openOutput(int rate);
 void closeOutput();
 // Renders the first two seconds, starts the device looping and the mixing thread.
 bool startPlayback(Module* module);
+// The same from wherever the module's song position stands (a player moving through the song).
+bool startPlaybackHere(Module* module);
+// Holds the device still, the ring as rendered, or lets it go on; the mixing thread idles meanwhile.
+void pauseOutput(bool paused);
 // Ends the mixing thread and releases the playback buffers; the device keeps looping its ring.
 bool stopPlayback(Module* module);
 void fillBlock();

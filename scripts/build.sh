@@ -10,7 +10,12 @@ jobs=${ZARNEX_JOBS:-$(nproc)}
 configure() {  # dir, extra cmake arguments...
   local dir=$1
   shift
-  [ -f "build/$dir/build.ninja" ] || cmake -S . -B "build/$dir" -G Ninja "$@" >/dev/null
+  if [ ! -f "build/$dir/build.ninja" ]; then
+    cmake -S . -B "build/$dir" -G Ninja "$@" >/dev/null
+  elif grep -qs '^GTest_DIR:PATH=GTest_DIR-NOTFOUND' "build/$dir/CMakeCache.txt" && pkg-config --exists gtest; then
+    # Configured by show.sh before the test packages were installed: pick them up now.
+    cmake "build/$dir" >/dev/null
+  fi
 }
 
 configure native -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

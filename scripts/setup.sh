@@ -1,6 +1,25 @@
 #!/usr/bin/env bash
-# Installs everything the build, the tests and the show need on Debian 12. Idempotent.
+# Installs the Debian 12 packages Zarnex needs. Idempotent: what is installed is left alone.
+#   ./scripts/setup.sh          building and running the show, the capture and the tools
+#   ./scripts/setup.sh --web    that, and the compiler of the show's web page (show.sh --web)
+#   ./scripts/setup.sh --tests  all of that, and everything the tests and benchmarks need
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/apt_mirror.sh"
+
+usage() {
+  echo "usage: $0 [--tests | --web]" >&2
+  exit 2
+}
+tests=0
+web=0
+case "${1-}" in
+  "") ;;
+  --tests) tests=1 ;;
+  --web) web=1 ;;
+  *) usage ;;
+esac
+[ $# -le 1 ] || usage
 
 if [ "$(id -u)" -ne 0 ]; then
   SUDO=sudo
@@ -8,37 +27,63 @@ else
   SUDO=
 fi
 
-packages=(
-  build-essential cmake ninja-build clang libclang-rt-14-dev pkg-config git
-  googletest libgtest-dev libbenchmark-dev
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 mingw-w64-tools
+# The show, the capture (offscreen Mesa, ffmpeg for the video) and the tools.
+run_packages=(
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  wine wine64 wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
-  xvfb xdotool x11-apps x11-utils imagemagick
-  pulseaudio pulseaudio-utils ffmpeg sox libsox-fmt-all python3
+  ffmpeg
 )
-# The show as a web page: its compiler, and the browser that its tests drive headless.
-web_packages=(emscripten chromium)
-packages+=("${web_packages[@]}")
+# Sanitizer and fuzz builds, unit tests and benchmarks.
+test_build_packages=(clang libclang-rt-14-dev git googletest libgtest-dev libbenchmark-dev)
+# The Windows builds and Wine to run them (the 32-bit one also needs qemu, below).
+windows_packages=(
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 mingw-w64-tools
+  wine wine64 wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
+)
+# The end-to-end tests: a private X server, keys, screenshots, a sound server, audio tools.
+e2e_packages=(
+  xvfb xdotool x11-apps x11-utils imagemagick tmux
+  pulseaudio pulseaudio-utils sox libsox-fmt-all python3
+)
+# The show as a web page: its compiler and a local server for it.
+web_packages=(emscripten python3)
+# The browser that the page's tests drive headless.
+browser_packages=(chromium)
+
+packages=("${run_packages[@]}")
+if [ $web -eq 1 ]; then
+  packages+=("${web_packages[@]}")
+fi
+if [ $tests -eq 1 ]; then
+  packages+=("${test_build_packages[@]}" "${windows_packages[@]}" "${e2e_packages[@]}" "${web_packages[@]}" "${browser_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-# qemu 10 user emulation for the 32-bit show comes from bookworm-backports.
-qemu_ok=0
-if command -v qemu-i386-static >/dev/null && qemu-i386-static --version | grep -qE 'version (1[0-9]|[2-9][0-9])\.'; then
-  qemu_ok=1
+# The 32-bit show runs under qemu 10 user emulation, which comes from bookworm-backports.
+qemu_ok=1
+if [ $tests -eq 1 ]; then
+  if ! command -v qemu-i386-static >/dev/null ||
+    ! qemu-i386-static --version | grep -qE 'version (1[0-9]|[2-9][0-9])\.'; then
+    qemu_ok=0
+  fi
 fi
 
 if [ ${#missing[@]} -gt 0 ] || [ $qemu_ok -eq 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
-  dpkg --print-foreign-architectures | grep -q i386 || $SUDO dpkg --add-architecture i386
-  # Backports from the same mirror the machine already uses.
-  if ! grep -rqs bookworm-backports /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    mirror=$(grep -rhoE 'https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null | head -n1 | tr -d ' ' || true)
-    mirror=${mirror:-http://deb.debian.org/debian}
+  if [ $tests -eq 1 ]; then
+    dpkg --print-foreign-architectures | grep -q i386 || $SUDO dpkg --add-architecture i386
+  fi
+  if [ $qemu_ok -eq 0 ] && ! grep -rqs bookworm-backports /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+    if ! mirror=$(debian_mirror /etc/apt "$codename"); then
+      echo "setup.sh: no Debian mirror for '$codename' is configured in /etc/apt/sources.list or" \
+        "/etc/apt/sources.list.d/; add the machine's mirror there first (the backports suite is taken from it)." >&2
+      exit 1
+    fi
     printf 'Types: deb\nURIs: %s\nSuites: bookworm-backports\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
       "$mirror" | $SUDO tee /etc/apt/sources.list.d/zarnex-backports.sources >/dev/null
   fi
@@ -52,5 +97,7 @@ if [ ${#missing[@]} -gt 0 ] || [ $qemu_ok -eq 0 ]; then
 fi
 
 # The browser tests' Node.js packages (a driver for the system's Chromium; no browser download).
-web_tests=$(cd "$(dirname "$0")/../tests/e2e/web" && pwd)
-[ -d "$web_tests/node_modules/puppeteer-core" ] || npm ci --prefix "$web_tests" --no-audit --no-fund
+if [ $tests -eq 1 ]; then
+  web_tests=$(cd "$here/../tests/e2e/web" && pwd)
+  [ -d "$web_tests/node_modules/puppeteer-core" ] || npm ci --prefix "$web_tests" --no-audit --no-fund
+fi

@@ -60,6 +60,7 @@ uint32_t waveDevicePosition() {
     return position;
 }
 void waveDeviceUnprepare() { record("unprepare"); }
+void waveDevicePause(bool paused) { record(paused ? "pause" : "restart"); }
 void waveDeviceReset() { record("reset"); }
 void waveDeviceClose() { record("close"); }
 bool waveDeviceTakesMixing(void (*)()) { return false; }

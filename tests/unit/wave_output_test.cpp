@@ -146,6 +146,30 @@ TEST_F(WaveOutput, PlaybackFillsTheRingAsTheOfflineRenderer) {
     EXPECT_EQ(testWaveDevice::calls(), (Calls{"open", "prepare", "start", "priority", "unprepare", "reset", "close"}));
 }
 
+// A player that stops and starts again without a reset carries on where the song stands; the
+// device is paused and restarted through the output.
+TEST_F(WaveOutput, PlaybackStartedHereContinuesTheSong) {
+    const std::vector<uint8_t> bytes = writeXm(exampleSong(8, 1));
+    ModulePtr m = loadBytes(bytes);
+    ASSERT_TRUE(m);
+    const std::vector<int16_t> reference = renderOffline(m.get(), 2 * 88400);
+
+    ASSERT_TRUE(openOutput(44100));
+    ASSERT_TRUE(startPlayback(m.get()));
+    pauseOutput(true);
+    ASSERT_TRUE(stopPlayback(m.get()));
+    ASSERT_TRUE(startPlaybackHere(m.get()));
+    pauseOutput(false);
+    ASSERT_TRUE(stopPlayback(m.get()));
+    EXPECT_EQ(std::memcmp(ring, reference.data() + 2 * 88400, 88400 * 4), 0);
+    closeOutput();
+    Calls calls = testWaveDevice::calls();
+    std::erase(calls, "priority");  // the mixing thread's own call comes whenever it starts
+    EXPECT_EQ(calls, (Calls{"open", "prepare", "start", "pause", "unprepare", "prepare", "start", "restart", "unprepare",
+                            "reset", "close"}));
+    EXPECT_FALSE(startPlaybackHere(nullptr));
+}
+
 TEST_F(WaveOutput, StopWithoutPlaybackReturnsAtOnce) {
     ModulePtr m = loadSong(songWith({}));
     EXPECT_FALSE(stopPlayback(nullptr));

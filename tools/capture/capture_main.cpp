@@ -10,6 +10,7 @@
 #include "tools/capture/song_audio.h"
 #include "tools/capture/timeline.h"
 #include "tools/capture/video_pipe.h"
+#include "tools/common/offscreen_gl.h"
 #include "tools/common/png_writer.h"
 #include "tools/common/wav_writer.h"
 
@@ -124,13 +125,19 @@ int main(int argc, char** argv) {
     bool pipeBroken = false;
     std::string writeFailure;
     int64_t frames = 0;
-    headless::onFrame = [&](int64_t k, const std::vector<uint8_t>& rgba) {
-        if (pipe && !pipeBroken && !pipe->write(rgba)) pipeBroken = true;
-        for (auto [it, last] = stills.equal_range(k); it != last; ++it) {
-            const fs::path path = out / it->second;
-            if (!writePng(path, frameWidth, frameHeight, 3, rgbOf(rgba))) writeFailure = path.string();
+    headless::onFrame = [&](int64_t k, const std::vector<uint8_t>& frame) {
+        if (pipe && !pipeBroken && !pipe->write(frame)) pipeBroken = true;
+        const auto [firstStill, lastStill] = stills.equal_range(k);
+        const auto [firstCell, lastCell] = sheetCells.equal_range(k);
+        // Only the few kept frames are turned into pictures.
+        if (firstStill != lastStill || firstCell != lastCell) {
+            const std::vector<uint8_t> rgba = rgbaTopDown(frame, frameWidth, frameHeight);
+            for (auto it = firstStill; it != lastStill; ++it) {
+                const fs::path path = out / it->second;
+                if (!writePng(path, frameWidth, frameHeight, 3, rgbOf(rgba))) writeFailure = path.string();
+            }
+            for (auto it = firstCell; it != lastCell; ++it) sheet->place(it->second, rgba);
         }
-        for (auto [it, last] = sheetCells.equal_range(k); it != last; ++it) sheet->place(it->second, rgba);
         progress.update(++frames);
     };
     runShow();

@@ -33,7 +33,7 @@ RenderWindow::~RenderWindow() { delete static_cast<OffscreenGl*>(hglrc); }
 void RenderWindow::swapBuffers() {
     // After the last frame of the show the loop swaps once more over a frame nothing drew.
     if (!looping || !scheduledScene(showTime)) return;
-    if (headless::onFrame) headless::onFrame(headless::frameIndex, static_cast<OffscreenGl*>(hglrc)->readPixels());
+    if (headless::onFrame) headless::onFrame(headless::frameIndex, static_cast<OffscreenGl*>(hglrc)->readBgraBottomUp());
     ++headless::frameIndex;
 }
 

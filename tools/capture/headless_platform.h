@@ -12,7 +12,7 @@ namespace headless {
 extern int64_t frameIndex;
 extern int64_t lastFrame;
 extern int fps;
-// Called with each show frame (RGBA, top row first) and its index, not with start-up frames.
+// Called with each show frame as read (BGRA, bottom row first) and its index, not with start-up frames.
 extern std::function<void(int64_t, const std::vector<uint8_t>&)> onFrame;
 // The last start-up failure text, empty when none.
 extern std::string failure;

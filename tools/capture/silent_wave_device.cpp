@@ -8,6 +8,7 @@ void waveDevicePrepare(int16_t*, uint32_t) {}
 void waveDeviceStart() {}
 uint32_t waveDevicePosition() { return 0; }
 void waveDeviceUnprepare() {}
+void waveDevicePause(bool) {}
 void waveDeviceReset() {}
 void waveDeviceClose() {}
 bool waveDeviceTakesMixing(void (*)()) { return false; }

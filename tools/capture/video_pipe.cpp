@@ -1,6 +1,7 @@
 // Runs ffmpeg as a child process (no shell, so any path works) and streams frames to it.
 #include "tools/capture/video_pipe.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -39,9 +40,9 @@ VideoPipe::VideoPipe(const std::string& ffmpeg, int width, int height, int fps, 
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string rate = std::to_string(fps);
     std::vector<std::string> args = {ffmpeg, "-hide_banner", "-loglevel", "error", "-nostats", "-nostdin", "-y",
-                                     "-f", "rawvideo", "-pix_fmt", "rgba", "-s", size, "-framerate", rate,
+                                     "-f", "rawvideo", "-pix_fmt", "bgra", "-s", size, "-framerate", rate,
                                      "-i", "pipe:0", "-i", wavPath, "-map", "0:v", "-map", "1:a",
-                                     "-c:v", "libx264", "-preset", "fast", "-crf", "18", "-pix_fmt", "yuv420p",
+                                     "-vf", "vflip", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
                                      "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", mp4Path};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -61,15 +62,17 @@ VideoPipe::VideoPipe(const std::string& ffmpeg, int width, int height, int fps, 
         throw "cannot start ffmpeg";
     }
     fd_ = fds[1];
+    // A frame is 3 MB: a larger pipe lets it through in a few writes instead of fifty.
+    fcntl(fd_, F_SETPIPE_SZ, 1 << 20);
     pid_ = pid;
 }
 
 VideoPipe::~VideoPipe() { finish(); }
 
-bool VideoPipe::write(const std::vector<uint8_t>& rgba) {
+bool VideoPipe::write(const std::vector<uint8_t>& bgraBottomUp) {
     if (fd_ < 0) return false;
-    const uint8_t* p = rgba.data();
-    size_t left = rgba.size();
+    const uint8_t* p = bgraBottomUp.data();
+    size_t left = bgraBottomUp.size();
     while (left > 0) {
         const ssize_t n = ::write(fd_, p, left);
         if (n < 0 && errno == EINTR) continue;

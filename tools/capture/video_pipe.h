@@ -1,4 +1,5 @@
-// The MP4 encoder: an ffmpeg process fed raw RGBA frames through a pipe, muxing the WAV in.
+// The MP4 encoder: an ffmpeg process fed raw frames through a pipe as the renderer stores them
+// (BGRA, bottom row first; ffmpeg turns them upright), muxing the WAV in.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,7 @@ public:
     VideoPipe& operator=(const VideoPipe&) = delete;
 
     // False once ffmpeg has stopped taking frames.
-    bool write(const std::vector<uint8_t>& rgba);
+    bool write(const std::vector<uint8_t>& bgraBottomUp);
     // Closes the pipe and waits; true when ffmpeg finished with success.
     bool finish();
 

@@ -5,6 +5,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 
@@ -43,14 +44,29 @@ OffscreenGl::~OffscreenGl() {
     eglTerminate(display);
 }
 
-std::vector<uint8_t> OffscreenGl::readPixels() const {
-    std::vector<uint8_t> bottomUp(static_cast<size_t>(width_) * height_ * 4);
+std::vector<uint8_t> OffscreenGl::readPixels() const { return rgbaTopDown(readBgraBottomUp(), width_, height_); }
+
+const std::vector<uint8_t>& OffscreenGl::readBgraBottomUp() const {
+    frame_.resize(static_cast<size_t>(width_) * height_ * 4);
     glFinish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<uint8_t> topDown(bottomUp.size());
-    const size_t row = static_cast<size_t>(width_) * 4;
-    for (int y = 0; y < height_; ++y)
-        std::copy_n(&bottomUp[(height_ - 1 - y) * row], row, &topDown[y * row]);
+    // Mesa's own layout: a plain copy, where RGBA goes through a per-pixel conversion (~10 x slower).
+    glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, frame_.data());
+    return frame_;
+}
+
+std::vector<uint8_t> rgbaTopDown(const std::vector<uint8_t>& bgraBottomUp, int width, int height) {
+    std::vector<uint8_t> topDown(bgraBottomUp.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = &bgraBottomUp[(height - 1 - y) * row];
+        uint8_t* to = &topDown[y * row];
+        for (size_t x = 0; x < row; x += 4) {
+            to[x] = from[x + 2];
+            to[x + 1] = from[x + 1];
+            to[x + 2] = from[x];
+            to[x + 3] = from[x + 3];
+        }
+    }
     return topDown;
 }

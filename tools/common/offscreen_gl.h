@@ -18,14 +18,21 @@ public:
 
     // RGBA bytes of the whole frame, top row first (as a picture is stored).
     std::vector<uint8_t> readPixels() const;
+    // The frame as the software renderer stores it, BGRA bytes with the bottom row first: read
+    // without conversion into a buffer kept from call to call (the fast path for every frame).
+    const std::vector<uint8_t>& readBgraBottomUp() const;
 
 private:
+    mutable std::vector<uint8_t> frame_;
     int width_;
     int height_;
     void* display_ = nullptr;
     void* surface_ = nullptr;
     void* context_ = nullptr;
 };
+
+// A readBgraBottomUp() frame as readPixels() gives it.
+std::vector<uint8_t> rgbaTopDown(const std::vector<uint8_t>& bgraBottomUp, int width, int height);
 
 // One pixel of a readPixels() frame, with x from the left and y from the top.
 struct Rgba {

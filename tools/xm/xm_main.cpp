@@ -1,55 +1,29 @@
 // zarnex-xm: "info" prints a module's header facts as the engine loaded them; "render" plays
-// it through the engine's block renderer into a 44.1 kHz 16-bit stereo WAV file.
-#include "music/module_source.h"
+// it through the engine's block renderer into a 44.1 kHz 16-bit stereo WAV file; "play" plays
+// it on the sound device (xm_play.cpp).
 #include "music/offline_render.h"
 #include "music/xm_loader.h"
 #include "tools/common/song_pass.h"
 #include "tools/common/wav_writer.h"
+#include "tools/xm/xm_play.h"
+#include "tools/xm/xm_song.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int rate = 44100;
-constexpr double longestPass = 30 * 60;  // seconds; a song whose orders never come round again stops here
-
 int usage() {
     std::fprintf(stderr,
                  "usage: zarnex-xm info SONG.xm\n"
                  "       zarnex-xm render SONG.xm OUT.wav [--seconds S | --pass]\n"
-                 "render plays one pass through the order list unless --seconds is given.\n");
+                 "       zarnex-xm play SONG.xm [--loop] [--seconds S]\n"
+                 "render and play take one pass through the order list unless --seconds (or --loop) is given.\n"
+                 "play keys: space pause, left / right previous / next order, q or Escape quit.\n");
     return 2;
-}
-
-struct Song {
-    std::vector<unsigned char> bytes;
-    Module* module = nullptr;
-    ~Song() { freeModule(module); }
-};
-
-// Prints the reason and returns false when the file cannot be read or is not accepted.
-bool load(const std::string& path, Song& song) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "zarnex-xm: cannot read %s\n", path.c_str());
-        return false;
-    }
-    song.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    useMemorySong(song.bytes.data(), song.bytes.size());
-    song.module = loadModule(path.c_str());
-    if (!song.module) {
-        const char* reason = lastLoadReport().refusal;
-        std::fprintf(stderr, "zarnex-xm: %s is not an XM module the engine accepts%s%s\n", path.c_str(),
-                     reason ? ": " : "", reason ? reason : "");
-        return false;
-    }
-    return true;
 }
 
 // Where a file that ends before the data it declares ran out of bytes.
@@ -88,12 +62,6 @@ int info(const std::string& path) {
     for (int i = 0; i < m.songLength; ++i) std::printf(" %d", m.orderTable[i]);
     std::printf("\n");
     return 0;
-}
-
-bool parseSeconds(const char* text, double& seconds) {
-    char* end = nullptr;
-    seconds = std::strtod(text, &end);
-    return end != text && *end == 0 && seconds > 0 && seconds <= 24 * 3600;
 }
 
 int render(const std::string& path, const std::string& out, int argc, char** argv) {
@@ -151,5 +119,9 @@ int render(const std::string& path, const std::string& out, int argc, char** arg
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "info") return info(argv[2]);
     if (argc >= 4 && std::string(argv[1]) == "render") return render(argv[2], argv[3], argc - 4, argv + 4);
+    if (argc >= 3 && std::string(argv[1]) == "play") {
+        const int result = play(argv[2], argc - 3, argv + 3);
+        return result == 2 ? usage() : result;
+    }
     return usage();
 }

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# zarnex-xm play: what it hands the sound device (SDL's disk driver records it) is the offline
+# render, for one pass and when looping; it ends by itself after one pass; in a terminal (tmux)
+# its live line follows the keys and the terminal is restored on every way out; bad input and
+# no sound device fail with a message.
+source "$(dirname "$0")/lib/native.sh"
+XM=$ZARNEX_BUILD_ROOT/release/tools/xm/zarnex-xm
+need_program "$XM"
+SONG=$ZARNEX_SOURCE/resources/song.xm
+SHORT=$ZARNEX_SOURCE/tests/fuzz/corpus/effects_linear.xm  # one pass is 1.44 s
+cd "$WORK"
+
+# Plays through the disk driver with no terminal; the recording lands in $1.raw.
+play_to_disk() {  # name, play arguments...
+  local name=$1
+  shift
+  timeout 60 env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/$name.raw" "$XM" play "$@" </dev/null \
+    >"$WORK/$name.out" 2>"$WORK/$name.err" || fail "play $*: exit code $? $(cat "$WORK/$name.err")"
+  ! grep -q "order" "$WORK/$name.out" || fail "play $*: a live line without a terminal"
+}
+
+play_to_disk song "$SONG" --seconds 3
+"$XM" render "$SONG" song.wav --seconds 4 >/dev/null
+python3 "$E2E_DIR/lib/pcm_compare.py" song.raw song.wav 2.9 || fail "the song as played differs from its render"
+
+# One pass and then the end, on its own; with --loop it goes on into the next pass.
+play_to_disk pass "$SHORT"
+"$XM" render "$SHORT" pass.wav --pass >/dev/null
+pass_seconds=$(python3 -c "import os; print((os.path.getsize('pass.wav') - 44) / 4 / 44100)")
+python3 "$E2E_DIR/lib/pcm_compare.py" pass.raw pass.wav "$pass_seconds" || fail "one pass as played differs"
+play_to_disk loop "$SHORT" --loop --seconds 3.5
+"$XM" render "$SHORT" loop.wav --seconds 4 >/dev/null
+python3 "$E2E_DIR/lib/pcm_compare.py" loop.raw loop.wav 3.4 || fail "the looping song as played differs"
+
+expect_exit() {  # code, what, command...
+  local code=$1 what=$2
+  shift 2
+  set +e
+  "$@" >"$WORK/bad.out" 2>&1 </dev/null
+  local got=$?
+  set -e
+  [ "$got" -eq "$code" ] || fail "$what: exit code $got, expected $code: $(cat "$WORK/bad.out")"
+  grep -q . "$WORK/bad.out" || fail "$what: no message"
+}
+printf 'not a module' >text.xm
+touch bad.out
+before=$(ls)
+expect_exit 1 "not a module" env SDL_AUDIODRIVER=dummy "$XM" play text.xm
+expect_exit 1 "missing file" env SDL_AUDIODRIVER=dummy "$XM" play none.xm
+expect_exit 1 "no sound device" env SDL_AUDIODRIVER=no-such-driver "$XM" play "$SONG"
+grep -q "sound device" bad.out || fail "no sound device: $(cat bad.out)"
+expect_exit 2 "bad option" env SDL_AUDIODRIVER=dummy "$XM" play "$SONG" --loud
+expect_exit 2 "bad seconds" env SDL_AUDIODRIVER=dummy "$XM" play "$SONG" --seconds -1
+expect_exit 2 "no song" "$XM" play
+[ "$(ls)" = "$before" ] || fail "bad input wrote files: $(ls)"
+
+# In a terminal: a private tmux server, a shell that reports the exit code and the terminal
+# mode after each run.
+SOCKET=$WORK/tmux.socket
+trap 'tmux -S "$SOCKET" kill-server 2>/dev/null || true; cleanup' EXIT
+tmux -S "$SOCKET" new-session -d -x 160 -y 20 "env -i PATH=$PATH HOME=$HOME TERM=xterm SDL_AUDIODRIVER=dummy bash --norc --noprofile"
+screen() { tmux -S "$SOCKET" capture-pane -p; }
+keys() { tmux -S "$SOCKET" send-keys "$@"; }
+# Waits until the last non-empty line of the pane matches a pattern; prints that line.
+wait_line() {  # extended regex, what
+  local i line
+  for ((i = 0; i < 100; i++)); do
+    line=$(screen | grep -v '^$' | tail -n1 || true)
+    if [[ $line =~ $1 ]]; then
+      echo "$line"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "$2: the pane shows: $(screen | grep -v '^$' | tail -n3)"
+}
+start_play() {
+  keys "clear; $XM play $SONG; echo \"EXIT=\$?\"; stty -a | grep -qw -- -icanon && echo RAW || echo COOKED" Enter
+  wait_line '^Zarnex  order 0/18  pattern [0-9]+  row [0-9]+/64  0:0[0-9] / 2:16  \[-+\]$' "the live line" >/dev/null
+}
+expect_end() {  # exit code, what
+  local i
+  for ((i = 0; i < 100; i++)); do
+    screen | grep -qxE 'RAW|COOKED' && break
+    sleep 0.1
+  done
+  screen | grep -qx "EXIT=$1" || fail "$2: $(screen | grep EXIT=)"
+  screen | grep -qx COOKED || fail "$2: the terminal was left in raw mode"
+}
+
+start_play
+keys Right
+wait_line ' order 1/18 ' "right arrow" >/dev/null
+keys Right
+wait_line ' order 2/18 .* 0:1[0-9] / 2:16' "right arrow twice" >/dev/null
+keys Left
+wait_line ' order 1/18 ' "left arrow" >/dev/null
+keys Space
+first=$(wait_line ' paused$' "space")
+sleep 0.5
+[ "$(wait_line ' paused$' "still paused")" = "$first" ] || fail "the line moved while paused"
+keys Space
+wait_line '\]$' "space again" >/dev/null
+keys q
+expect_end 0 "q"
+
+start_play
+keys Escape
+expect_end 0 "Escape"
+
+start_play
+keys C-c
+expect_end 130 "Ctrl-C"
+echo "PASS"

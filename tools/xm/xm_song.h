@@ -1,0 +1,24 @@
+// A song file as the XM tool's commands take it: read whole, loaded by the engine, with the
+// number parsing and limits the commands share.
+#pragma once
+
+#include "music/music.h"
+
+#include <string>
+#include <vector>
+
+constexpr int rate = 44100;
+constexpr double longestPass = 30 * 60;  // seconds; a song whose orders never come round again stops here
+
+struct Song {
+    std::vector<unsigned char> bytes;
+    Module* module = nullptr;
+    ~Song();
+};
+
+// Prints the reason and returns false when the file cannot be read or is not accepted.
+bool load(const std::string& path, Song& song);
+// The title from the file's header, trailing blanks removed and unprintable bytes shown as '?'.
+std::string songTitle(const Song& song);
+// A positive number of seconds up to a day.
+bool parseSeconds(const char* text, double& seconds);
