@@ -99,6 +99,16 @@ EM_JS(void, webAudioClose, (), {
     }
 });
 
+// A suspended context calls back no more, so the position stands still meanwhile.
+EM_JS(void, webAudioPause, (int paused), {
+    const a = Module.zarnexAudio;
+    if (!a || !a.context) return;
+    if (paused)
+        a.context.suspend();
+    else
+        a.context.resume();
+});
+
 bool waveDeviceOpen(int rate) { return webAudioOpen(rate) != 0; }
 void waveDevicePrepare(int16_t* ring, uint32_t bytes) { webAudioPrepare(ring, bytes); }
 void waveDeviceStart() { webAudioStart(); }
@@ -111,6 +121,7 @@ void waveDeviceUnprepare() {
     mixingPass = nullptr;
 }
 
+void waveDevicePause(bool paused) { webAudioPause(paused ? 1 : 0); }
 void waveDeviceReset() { webAudioReset(); }
 void waveDeviceClose() { webAudioClose(); }
 

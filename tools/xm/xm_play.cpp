@@ -58,8 +58,8 @@ void trackTick(Module* m) {
     const bool rowStarts = m->tick == 0;
     if (rowStarts) {
         // The same test as a pass watcher's: entering an order already played begins a new pass.
-        const int next = m->nextOrder >= 0 ? m->nextOrder : m->orderPosition;
-        if (m->nextOrder >= 0 && (next >= 256 || tracker.played[static_cast<size_t>(next)])) {
+        const int next = m->flow.nextOrder >= 0 ? m->flow.nextOrder : m->orderPosition;
+        if (m->flow.nextOrder >= 0 && (next >= 256 || tracker.played[static_cast<size_t>(next)])) {
             if (tracker.passEnd < 0) tracker.passEnd = tracker.frames;
             tracker.played.fill(false);
             const int64_t start = next < 256 ? tracker.orderStart[static_cast<size_t>(next)] : -1;
@@ -204,8 +204,9 @@ int play(const std::string& path, int argc, char** argv) {
                 pauseOutput(true);
                 stopPlayback(module);
                 // The next tick starts the order's first row.
-                module->nextOrder = order;
-                module->nextRow = 0;
+                module->flow.nextOrder = order;
+                module->flow.nextRow = 0;
+                module->flow.pendingLoopRow = -1;
                 module->tick = 0;
                 module->patternDelayTicks = 0;
                 module->samplesLeftInTick = 0;
