@@ -10,8 +10,12 @@
 #include <cstdio>
 #include <cstring>
 
+struct RenderWindow::State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
 namespace {
-SDL_Window* sdlWindow(const RenderWindow& w) { return static_cast<SDL_Window*>(w.hwnd); }
 
 // True when the primary display offers exactly this size, so a real mode change is possible.
 bool findMode(int width, int height, SDL_DisplayMode& mode) {
@@ -44,7 +48,8 @@ int virtualKey(SDL_Keycode key) {
 }
 }  // namespace
 
-RenderWindow::RenderWindow(const char* title, int width, int height, int colorBits, bool fullScreen) {
+RenderWindow::RenderWindow(const char* title, int width, int height, int colorBits, bool fullScreen)
+    : state_(new State) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw "Create window failed";
     // With no display SDL falls back to drivers that show nothing; the show needs a screen.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -67,13 +72,12 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
     const int y = modeChange ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags);
     if (!window) throw "Create window failed";
-    hwnd = window;
+    state_->window = window;
     if (modeChange) SDL_SetWindowDisplayMode(window, &mode);
-    hdc = window;  // SDL draws through the window itself; there is no separate device context.
 
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) throw "Create GL Context failed";
-    hglrc = context;
+    state_->context = context;
     if (SDL_GL_MakeCurrent(window, context) != 0) throw "Select Contexts failed";
 
     SDL_DisableScreenSaver();
@@ -84,16 +88,17 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
 }
 
 RenderWindow::~RenderWindow() {
-    SDL_Window* window = sdlWindow(*this);
+    SDL_Window* window = state_->window;
     SDL_ShowCursor(SDL_ENABLE);
     SDL_SetWindowFullscreen(window, 0);
     SDL_GL_MakeCurrent(window, nullptr);
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(hglrc));
+    SDL_GL_DeleteContext(state_->context);
     SDL_DestroyWindow(window);
     SDL_Quit();
+    delete state_;
 }
 
-void RenderWindow::swapBuffers() { SDL_GL_SwapWindow(sdlWindow(*this)); }
+void RenderWindow::swapBuffers() { SDL_GL_SwapWindow(state_->window); }
 
 bool pumpMessages() {
     bool quit = false;

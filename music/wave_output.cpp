@@ -6,15 +6,13 @@
 #include "music/mixer.h"
 #include "music/module_source.h"
 #include "music/player.h"
+#include "music/thread.h"
 #include "music/wave_device.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <memory>
-#include <thread>
-#include <vector>
 
 int32_t blockFrames = 0;
 int32_t ringFrames = 0;
@@ -30,17 +28,17 @@ constexpr int bytesPerFrame = 2 * sizeof(int16_t);
 
 bool deviceOpen = false;
 bool ringPrepared = false;
-std::vector<int16_t> ringStorage;
+std::unique_ptr<int16_t[]> ringStorage;
 std::unique_ptr<unsigned char[]> mixStorage;
 Module* currentModule = nullptr;
-std::thread thread;
+Thread* thread = nullptr;
 std::atomic<uint8_t> stopRequested{0};
 std::atomic<uint8_t> mixingActive{0};
 std::atomic<uint8_t> threadEnded{1};
 
 void allocateRing() {
-    ringStorage.assign(static_cast<size_t>(ringFrames) * 2, 0);
-    ring = ringStorage.data();
+    ringStorage = std::make_unique<int16_t[]>(static_cast<size_t>(ringFrames) * 2);
+    ring = ringStorage.get();
 }
 
 // 256 bytes to spare, the start rounded up to 16 bytes.
@@ -100,7 +98,7 @@ void closeOutput() {
     deviceOpen = false;
     // The device no longer reads the ring; keep it only while a module renders into it.
     if (!currentModule) {
-        ringStorage = {};
+        ringStorage.reset();
         ring = nullptr;
     }
 }
@@ -125,17 +123,18 @@ bool startPlayback(Module* module) {
     while (writeBlock != 0);
     waveDeviceStart();
     stopRequested = 0;
-    thread = std::thread(mixingThread);
+    thread = threadStart(mixingThread);
     return true;
 }
 
 bool stopPlayback(Module* module) {
     if (!module) return false;
     stopRequested = 1;
-    while (mixingActive) std::this_thread::yield();
-    if (thread.joinable()) {
-        while (!threadEnded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        thread.join();
+    while (mixingActive) threadYield();
+    if (thread) {
+        while (!threadEnded) threadSleep(50);
+        threadJoin(thread);
+        thread = nullptr;
     }
     mixStorage.reset();
     mixBuffer = nullptr;
@@ -181,7 +180,7 @@ void mixingThread() {
             fillBlock();
             mixingActive = 0;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        threadSleep(5);
     }
     threadEnded = 1;
 }
