@@ -16,7 +16,6 @@ struct RenderWindow::State {
 };
 
 namespace {
-
 // True when the primary display offers exactly this size, so a real mode change is possible.
 bool findMode(int width, int height, SDL_DisplayMode& mode) {
     const int count = SDL_GetNumDisplayModes(0);
