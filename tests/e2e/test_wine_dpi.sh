@@ -2,10 +2,22 @@
 # The show on a scaled desktop: a Wine prefix at 144 DPI (150 %). The program declares per-monitor
 # DPI awareness in its manifest, so its window is neither stretched nor cropped: full screen it
 # covers exactly 1024 x 768 device pixels, and the windowed fallback keeps its 1024 x 768 outer
-# size. A probe inside Wine reads the awareness the show's window was created with.
+# size. A probe inside Wine reads the awareness the show's window was created with. Wine 8 gives
+# a program without a manifest the same awareness, so the shipped program's manifest itself is
+# checked in the file too.
 source "$(dirname "$0")/lib/wine.sh"
 
 exe=$(zx_exe "${ZARNEX_DPI_ARCH:-win64}")
+shipped=$(zx_exe win32)
+for declared in 'level="asInvoker"' '>true/pm</dpiAware>' '>PerMonitorV2,PerMonitor</dpiAwareness>' \
+  '{35138b9a-5d96-4fbd-8e2d-a2440225f93a}' '{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}' \
+  '{1f676c76-80e1-4239-95bb-83d0f6d0da78}' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'; do
+  grep -qaF "$declared" "$shipped" || zx_fail "the shipped program's manifest lacks $declared"
+done
+# Version strings are UTF-16.
+for text in ProductName Zarnex FileDescription; do
+  grep -qaP "$(sed 's/./&\\x00/g' <<<"$text")" "$shipped" || zx_fail "no version string $text"
+done
 
 expect_field() { # report, name, value
   local got
