@@ -2,8 +2,8 @@
 #include "app/entry.h"
 
 #include "app/render_window.h"
-#include "app/settings.h"
 #include "app/show.h"
+#include "base/settings.h"
 
 #include <cstring>
 

@@ -1,22 +1,9 @@
-// The show's one window with its GL context, the key-state table and the view set-up.
-// Each platform implements this in render_window_<platform>.cpp, together with the entry point.
+// The window's companions on every platform: the key-state table and the view set-up. The
+// window itself is declared in base/render_window.h; each platform implements both in
+// render_window_<platform>.cpp, together with the entry point.
 #pragma once
 
-class RenderWindow {
-public:
-    // Throws a message text (const char*) on any failure.
-    RenderWindow(const char* title, int width, int height, int colorBits, bool fullScreen);
-    ~RenderWindow();
-    RenderWindow(const RenderWindow&) = delete;
-    RenderWindow& operator=(const RenderWindow&) = delete;
-
-    void swapBuffers();
-
-    // Platform handles: window, device context and GL context (opaque here).
-    void* hwnd = nullptr;
-    void* hdc = nullptr;
-    void* hglrc = nullptr;
-};
+#include "base/render_window.h"
 
 // Viewport and the standard perspective projection for a client size.
 void resizeView(int width, int height);

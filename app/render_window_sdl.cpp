@@ -10,9 +10,12 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-SDL_Window* sdlWindow(const RenderWindow& w) { return static_cast<SDL_Window*>(w.hwnd); }
+struct RenderWindow::State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
 
+namespace {
 // The show's window, for the full-screen keys in the event pump.
 SDL_Window* showWindow = nullptr;
 
@@ -75,7 +78,8 @@ bool isFullScreenKey(const SDL_KeyboardEvent& key) {
 }
 }  // namespace
 
-RenderWindow::RenderWindow(const char* title, int width, int height, int colorBits, bool fullScreen) {
+RenderWindow::RenderWindow(const char* title, int width, int height, int colorBits, bool fullScreen)
+    : state_(new State) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw "Create window failed";
     // With no display SDL falls back to drivers that show nothing; the show needs a screen.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -98,14 +102,13 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
     const int y = modeChange ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags);
     if (!window) throw "Create window failed";
-    hwnd = window;
+    state_->window = window;
     showWindow = window;
     if (modeChange) SDL_SetWindowDisplayMode(window, &mode);
-    hdc = window;  // SDL draws through the window itself; there is no separate device context.
 
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) throw "Create GL Context failed";
-    hglrc = context;
+    state_->context = context;
     if (SDL_GL_MakeCurrent(window, context) != 0) throw "Select Contexts failed";
 
     SDL_DisableScreenSaver();
@@ -116,17 +119,18 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
 }
 
 RenderWindow::~RenderWindow() {
-    SDL_Window* window = sdlWindow(*this);
+    SDL_Window* window = state_->window;
     SDL_ShowCursor(SDL_ENABLE);
     SDL_SetWindowFullscreen(window, 0);
     SDL_GL_MakeCurrent(window, nullptr);
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(hglrc));
+    SDL_GL_DeleteContext(state_->context);
     SDL_DestroyWindow(window);
     showWindow = nullptr;
     SDL_Quit();
+    delete state_;
 }
 
-void RenderWindow::swapBuffers() { SDL_GL_SwapWindow(sdlWindow(*this)); }
+void RenderWindow::swapBuffers() { SDL_GL_SwapWindow(state_->window); }
 
 bool pumpMessages() {
     bool quit = false;

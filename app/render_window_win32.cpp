@@ -5,12 +5,14 @@
 
 #include <windows.h>
 
+struct RenderWindow::State {
+    HWND hwnd = nullptr;
+    HDC hdc = nullptr;
+    HGLRC hglrc = nullptr;
+};
+
 namespace {
 const char* const windowClass = "GLWindow";
-
-HWND asWindow(void* handle) { return static_cast<HWND>(handle); }
-HDC asDc(void* handle) { return static_cast<HDC>(handle); }
-HGLRC asContext(void* handle) { return static_cast<HGLRC>(handle); }
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -37,7 +39,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 }  // namespace
 
-RenderWindow::RenderWindow(const char* title, int width, int height, int colorBits, bool fullScreen) {
+RenderWindow::RenderWindow(const char* title, int width, int height, int colorBits, bool fullScreen)
+    : state_(new State) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
 
     WNDCLASSA windowClassInfo = {};
@@ -71,11 +74,11 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
     HWND window = CreateWindowExA(0, windowClass, title, style, x, y, width, height, nullptr, nullptr, instance,
                                   nullptr);
     if (!window) throw "Create window failed";
-    hwnd = window;
+    state_->hwnd = window;
 
     HDC dc = GetDC(window);
     if (!dc) throw "Create DC failed";
-    hdc = dc;
+    state_->hdc = dc;
 
     PIXELFORMATDESCRIPTOR format = {};
     format.nSize = sizeof(format);
@@ -90,7 +93,7 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
 
     HGLRC context = wglCreateContext(dc);
     if (!context) throw "Create GL Context failed";
-    hglrc = context;
+    state_->hglrc = context;
     if (!wglMakeCurrent(dc, context)) throw "Select Contexts failed";
 
     ShowWindow(window, SW_SHOW);
@@ -105,13 +108,14 @@ RenderWindow::~RenderWindow() {
     ShowCursor(TRUE);
     ChangeDisplaySettingsA(nullptr, 0);
     wglMakeCurrent(nullptr, nullptr);
-    wglDeleteContext(asContext(hglrc));
-    ReleaseDC(asWindow(hwnd), asDc(hdc));
-    DestroyWindow(asWindow(hwnd));
+    wglDeleteContext(state_->hglrc);
+    ReleaseDC(state_->hwnd, state_->hdc);
+    DestroyWindow(state_->hwnd);
     UnregisterClassA(windowClass, GetModuleHandleA(nullptr));
+    delete state_;
 }
 
-void RenderWindow::swapBuffers() { SwapBuffers(asDc(hdc)); }
+void RenderWindow::swapBuffers() { SwapBuffers(state_->hdc); }
 
 bool pumpMessages() {
     bool quit = false;

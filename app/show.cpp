@@ -3,7 +3,7 @@
 
 #include "app/captions.h"
 #include "app/clock.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "geometry/metaball_field.h"
 #include "music/music_control.h"
 #include "scenes/scenes.h"

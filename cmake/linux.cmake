@@ -6,12 +6,16 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 
 # Units for this platform that need no window: the FreeType atlas raster and the linked-in song.
+# The music engine's standard-library units (its thread) go into the engine itself, which the
+# song tools link on its own.
 set(HEADLESS_SOURCES "")
 set(SDL_SOURCES "")
 foreach(f ${PLATFORM_SOURCES})
   get_filename_component(stem ${f} NAME_WE)
   if(stem MATCHES "_sdl$")
     list(APPEND SDL_SOURCES ${f})
+  elseif(stem MATCHES "_std$" AND f MATCHES "/music/[^/]*$")
+    target_sources(zarnex_music PRIVATE ${f})
   else()
     list(APPEND HEADLESS_SOURCES ${f})
   endif()

@@ -1,7 +1,7 @@
 // Texture objects: one upload per texture, filtering from the texture-quality setting.
 #include "gfx/texture.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 #include <GL/glu.h>
 

@@ -6,12 +6,11 @@
 
 #include "music/module_source.h"
 #include "music/music.h"
+#include "music/thread.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <thread>
-#include <vector>
 
 // ---- Song source (module source, music control) ----
 extern StreamCallbacks streamCallbacks;       // the five registered stream operations, all or none
@@ -37,10 +36,11 @@ extern int32_t ringFrames;                    // blockCount blocks
 extern int32_t blockCount;                    // 100
 extern int32_t writeBlock;                    // the next block to render
 extern int16_t* ring;                         // ringFrames stereo frames of 16-bit PCM
-extern std::vector<int16_t> ringStorage;      // owns ring
+extern std::unique_ptr<int16_t[]> ringStorage;  // owns ring; kept while its size stays (the device may still loop it)
+extern size_t ringStorageSamples;             // samples in ringStorage
 extern bool deviceOpen;                       // the wave device is open
 extern bool ringPrepared;                     // the device holds the ring
-extern std::thread mixingThreadHandle;        // renders blocks while the device plays
+extern Thread* mixingThreadHandle;            // renders blocks while the device plays; null when none
 extern std::atomic<uint8_t> stopRequested;    // main thread -> mixing thread: end now
 extern std::atomic<uint8_t> mixingActive;     // mixing thread: a block is being rendered
 extern std::atomic<uint8_t> threadEnded;      // mixing thread: it has left its loop (1 before it starts)

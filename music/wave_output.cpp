@@ -6,15 +6,13 @@
 #include "music/mixer.h"
 #include "music/module_source.h"
 #include "music/player.h"
+#include "music/thread.h"
 #include "music/wave_device.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <memory>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -22,8 +20,14 @@ constexpr int bytesPerFrame = 2 * sizeof(int16_t);
 
 // The device may still be looping the ring of an earlier playback: the same storage is kept.
 void allocateRing() {
-    ringStorage.assign(static_cast<size_t>(ringFrames) * 2, 0);
-    ring = ringStorage.data();
+    const size_t samples = static_cast<size_t>(ringFrames) * 2;
+    if (ringStorageSamples != samples) {
+        ringStorage = std::make_unique<int16_t[]>(samples);
+        ringStorageSamples = samples;
+    } else {
+        std::memset(ringStorage.get(), 0, samples * sizeof(int16_t));
+    }
+    ring = ringStorage.get();
 }
 
 // 256 bytes to spare, the start rounded up to 16 bytes. Not cleared: each block is cleared
@@ -52,7 +56,7 @@ void startDevice() {
     while (writeBlock != 0);
     waveDeviceStart();
     stopRequested = 0;
-    if (!waveDeviceTakesMixing(mixAhead)) mixingThreadHandle = std::thread(mixingThread);
+    if (!waveDeviceTakesMixing(mixAhead)) mixingThreadHandle = threadStart(mixingThread);
 }
 
 }  // namespace
@@ -86,7 +90,8 @@ void closeOutput() {
     deviceOpen = false;
     // The device no longer reads the ring; keep it only while a module renders into it.
     if (!currentModule) {
-        ringStorage = {};
+        ringStorage.reset();
+        ringStorageSamples = 0;
         ring = nullptr;
     }
 }
@@ -119,10 +124,11 @@ void pauseOutput(bool paused) {
 bool stopPlayback(Module* module) {
     if (!module) return false;
     stopRequested = 1;
-    while (mixingActive) std::this_thread::yield();
-    if (mixingThreadHandle.joinable()) {
-        while (!threadEnded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        mixingThreadHandle.join();
+    while (mixingActive) threadYield();
+    if (mixingThreadHandle) {
+        while (!threadEnded) threadSleep(50);
+        threadJoin(mixingThreadHandle);
+        mixingThreadHandle = nullptr;
     }
     mixStorage.reset();
     mixBuffer = nullptr;
@@ -172,7 +178,7 @@ void mixingThread() {
     waveDeviceRaisePriority();
     while (!stopRequested) {
         mixAhead();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        threadSleep(5);
     }
     threadEnded = 1;
 }

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -70,11 +70,12 @@ private:
 // Cells of one pattern from its packed bytes; bytes missing at the end read as 0.
 class PackedBytes {
 public:
-    explicit PackedBytes(std::vector<uint8_t> data) : data_(std::move(data)) {}
-    uint8_t next() { return at_ < data_.size() ? data_[at_++] : 0; }
+    PackedBytes(std::unique_ptr<uint8_t[]> data, size_t size) : data_(std::move(data)), size_(size) {}
+    uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
 
 private:
-    std::vector<uint8_t> data_;
+    std::unique_ptr<uint8_t[]> data_;
+    size_t size_;
     size_t at_ = 0;
 };
 
@@ -128,9 +129,10 @@ void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
             pattern.cells = emptyCells;
             if (packedSize != 0) {
                 pattern.cells = allocateCells(rows, channels);
-                std::vector<uint8_t> packed(static_cast<size_t>(std::min<int64_t>(packedSize, in.remaining())));
-                in.bytes(packed.data(), static_cast<int32_t>(packed.size()));
-                PackedBytes cells(std::move(packed));
+                const size_t size = static_cast<size_t>(std::min<int64_t>(packedSize, in.remaining()));
+                std::unique_ptr<uint8_t[]> packed(new uint8_t[size]);
+                in.bytes(packed.get(), static_cast<int32_t>(size));
+                PackedBytes cells(std::move(packed), size);
                 for (int i = 0; i < rows * channels; ++i) decodeCell(cells, pattern.cells[i]);
             }
         }
@@ -220,8 +222,9 @@ void readSampleData(FieldReader& in, SampleHeader header) {
     fitSample(s, in.remaining() / bytesPerFrame);
     if (s->length == 0) return;
     const size_t frames = s->length;
-    std::vector<uint8_t> stored(frames * static_cast<size_t>(bytesPerFrame));
-    in.bytes(stored.data(), static_cast<int32_t>(stored.size()));
+    const size_t bytes = frames * static_cast<size_t>(bytesPerFrame);
+    std::unique_ptr<uint8_t[]> stored(new uint8_t[bytes]);
+    in.bytes(stored.get(), static_cast<int32_t>(bytes));
     s->data = new int16_t[frames + 8]{};
     // Deltas are summed in 16 bits; 8-bit values widened first give the same frames.
     uint16_t sum = 0;

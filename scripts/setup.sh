@@ -38,7 +38,7 @@ run_packages=(
 test_build_packages=(clang libclang-rt-14-dev git googletest libgtest-dev libbenchmark-dev)
 # The Windows builds and Wine to run them (the 32-bit one also needs qemu, below).
 windows_packages=(
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 mingw-w64-tools
+  g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64 mingw-w64-tools
   wine wine64 wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
 )
 # The end-to-end tests: a private X server, keys, screenshots, a sound server, audio tools.

@@ -3,11 +3,11 @@
 
 #include "gfx/texture.h"
 #include "text2d/font_atlas.h"
+#include "text2d/format_text.h"
 
 #include <GL/gl.h>
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 void drawText(FontAtlas& atlas, float x, float y, const char* format, ...) {
@@ -17,7 +17,7 @@ void drawText(FontAtlas& atlas, float x, float y, const char* format, ...) {
     char text[256];
     va_list args;
     va_start(args, format);
-    const int written = std::vsnprintf(text, sizeof text, format, args);
+    const int written = formatText(text, sizeof text, format, args);
     va_end(args);
     text[sizeof text - 1] = '\0';
     // A longer result is cut to its first 255 characters; every byte of it draws, a zero byte included.

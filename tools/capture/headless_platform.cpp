@@ -23,17 +23,21 @@ bool looping = false;
 
 long double clockSeconds() { return captureClock(headless::frameIndex, headless::fps); }
 
-RenderWindow::RenderWindow(const char*, int width, int height, int, bool) {
-    hglrc = new OffscreenGl(width, height);
+struct RenderWindow::State {
+    OffscreenGl gl;
+};
+
+RenderWindow::RenderWindow(const char*, int width, int height, int, bool)
+    : state_(new State{OffscreenGl(width, height)}) {
     resizeView(width, height);
 }
 
-RenderWindow::~RenderWindow() { delete static_cast<OffscreenGl*>(hglrc); }
+RenderWindow::~RenderWindow() { delete state_; }
 
 void RenderWindow::swapBuffers() {
     // After the last frame of the show the loop swaps once more over a frame nothing drew.
     if (!looping || !scheduledScene(showTime)) return;
-    if (headless::onFrame) headless::onFrame(headless::frameIndex, static_cast<OffscreenGl*>(hglrc)->readBgraBottomUp());
+    if (headless::onFrame) headless::onFrame(headless::frameIndex, state_->gl.readBgraBottomUp());
     ++headless::frameIndex;
 }
 

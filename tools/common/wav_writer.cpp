@@ -1,34 +1,28 @@
 // RIFF/WAVE writer for 16-bit stereo PCM.
 #include "tools/common/wav_writer.h"
 
+#include "tools/common/bytes.h"
+
 #include <bit>
+#include <vector>
 
 namespace {
-
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 
 std::vector<uint8_t> header(int rate, int64_t frames) {
     const uint32_t dataBytes = static_cast<uint32_t>(frames * 4);
     std::vector<uint8_t> h;
     for (char c : std::string("RIFF")) h.push_back(static_cast<uint8_t>(c));
-    put32(h, 36 + dataBytes);
+    putLe32(h, 36 + dataBytes);
     for (char c : std::string("WAVEfmt ")) h.push_back(static_cast<uint8_t>(c));
-    put32(h, 16);
-    put16(h, 1);  // PCM
-    put16(h, 2);
-    put32(h, static_cast<uint32_t>(rate));
-    put32(h, static_cast<uint32_t>(rate) * 4);
-    put16(h, 4);
-    put16(h, 16);
+    putLe32(h, 16);
+    putLe16(h, 1);  // PCM
+    putLe16(h, 2);
+    putLe32(h, static_cast<uint32_t>(rate));
+    putLe32(h, static_cast<uint32_t>(rate) * 4);
+    putLe16(h, 4);
+    putLe16(h, 16);
     for (char c : std::string("data")) h.push_back(static_cast<uint8_t>(c));
-    put32(h, dataBytes);
+    putLe32(h, dataBytes);
     return h;
 }
 
@@ -55,7 +49,7 @@ bool WavFileWriter::write(const int16_t* samples, int64_t frames) {
     } else {
         std::vector<uint8_t> bytes;
         bytes.reserve(count * 2);
-        for (size_t i = 0; i < count; ++i) put16(bytes, static_cast<uint16_t>(samples[i]));
+        for (size_t i = 0; i < count; ++i) putLe16(bytes, static_cast<uint16_t>(samples[i]));
         ok_ = ok_ && std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
     }
     frames_ += frames;

@@ -1,4 +1,5 @@
 // zarnex-compose: writes the show's song, as composed in code, to an XM file.
+#include "tools/common/bytes.h"
 #include "tools/common/song_composer.h"
 
 #include <cstdio>
@@ -9,13 +10,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<uint8_t> bytes = writeXm(composeSong());
-    std::FILE* out = std::fopen(argv[1], "wb");
-    if (!out) {
-        std::fprintf(stderr, "zarnex-compose: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (std::fclose(out) != 0 || !written) {
+    if (!writeFileBytes(argv[1], bytes)) {
         std::fprintf(stderr, "zarnex-compose: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -3,7 +3,12 @@
 // text of a message box).
 //   window_probe window   -> "class=GLWindow title=Zarnex style=0x... x=.. y=.. width=.. height=.. screen=WxH"
 //   window_probe errorbox -> "caption=ERROR text=<message> icon=yes"
-// Exit code 1 when the window is not there.
+//   window_probe dpi      -> "awareness=per-monitor window_dpi=144 system_dpi=144": the DPI awareness
+//                            the show's window was created with (its process's), and the DPIs in force
+// Exit code 1 when the window is not there. The probe itself is per-monitor DPI aware, so every
+// size it reports is in device pixels.
+#define WINVER 0x0A00
+#define _WIN32_WINNT 0x0A00
 #include <windows.h>
 
 #include <cstdio>
@@ -44,11 +49,27 @@ int reportErrorBox() {
     std::printf("caption=ERROR text=%s icon=%s\n", text, icon ? "yes" : "no");
     return 0;
 }
+// A window carries the DPI awareness of the thread that created it, which a process without
+// calls of its own takes from its manifest; unlike the process's, it can be read from outside.
+int reportDpi() {
+    HWND window = FindWindowA("GLWindow", "Zarnex");
+    if (!window) return 1;
+    const char* names[] = {"unaware", "system", "per-monitor"};
+    const DPI_AWARENESS awareness = GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(window));
+    HDC screen = GetDC(nullptr);
+    const int systemDpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    std::printf("awareness=%s window_dpi=%u system_dpi=%d\n",
+                awareness >= 0 && awareness <= 2 ? names[awareness] : "invalid", GetDpiForWindow(window), systemDpi);
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     if (argc == 2 && std::strcmp(argv[1], "window") == 0) return reportShowWindow();
     if (argc == 2 && std::strcmp(argv[1], "errorbox") == 0) return reportErrorBox();
-    std::fprintf(stderr, "usage: window_probe window|errorbox\n");
+    if (argc == 2 && std::strcmp(argv[1], "dpi") == 0) return reportDpi();
+    std::fprintf(stderr, "usage: window_probe window|errorbox|dpi\n");
     return 2;
 }

@@ -1,0 +1,27 @@
+// Threads through the standard library, for the Linux programs and the tests.
+#include "music/thread.h"
+
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+struct Thread {
+    std::thread thread;
+};
+
+Thread* threadStart(void (*body)()) {
+    try {
+        return new Thread{std::thread(body)};
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+}
+
+void threadJoin(Thread* thread) {
+    thread->thread.join();
+    delete thread;
+}
+
+void threadSleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+void threadYield() { std::this_thread::yield(); }
