@@ -2,7 +2,7 @@
 // entry point (WinMain, main) calls runShow; the platform file supplies the two hooks.
 #pragma once
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 class RenderWindow;
 

@@ -5,8 +5,8 @@
 #include "app/clock_web.h"
 #include "app/entry.h"
 #include "app/render_window.h"
-#include "app/settings.h"
 #include "app/show.h"
+#include "base/settings.h"
 #include "gfx/gl_web.h"
 #include "scenes/cube.h"
 
@@ -14,30 +14,21 @@
 #include <emscripten/html5.h>
 
 #include <cstring>
-#include <vector>
+
+struct RenderWindow::State {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+};
 
 namespace {
-EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 RenderWindow* window = nullptr;
 // The one failure a page survives: without sound the show still plays.
 const char* const soundFailure = "Failed to init sound system";
 
-// Key releases wait for the loop pass after the one that follows them, so a key pressed and
-// released between two frames (a tap during a slow frame) is still seen down by one pass.
-std::vector<unsigned> releasedKeys;
-std::vector<unsigned> releasingKeys;
-
 EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* event, void*) {
     if (!keyState) return EM_FALSE;
     // Browser key codes are the Windows virtual-key codes for every key the show tells apart.
-    const unsigned code = static_cast<unsigned>(event->keyCode);
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-        setKey(code, true);
-        std::erase(releasedKeys, code);
-        std::erase(releasingKeys, code);
-    } else {
-        releasedKeys.push_back(code);
-    }
+    // A tap between two slow frames still ends the show: the loop remembers an Escape key-down.
+    setKey(static_cast<unsigned>(event->keyCode), type == EMSCRIPTEN_EVENT_KEYDOWN);
     return EM_FALSE;
 }
 
@@ -60,7 +51,7 @@ void framePass() {
 }
 }  // namespace
 
-RenderWindow::RenderWindow(const char*, int width, int height, int, bool) {
+RenderWindow::RenderWindow(const char*, int width, int height, int, bool) : state_(new State) {
     emscripten_set_canvas_element_size("#canvas", width, height);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -69,8 +60,9 @@ RenderWindow::RenderWindow(const char*, int width, int height, int, bool) {
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
     attributes.majorVersion = 1;
-    context = emscripten_webgl_create_context("#canvas", &attributes);
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
     if (context <= 0) throw "Create GL Context failed";
+    state_->context = context;
     if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) throw "Select Contexts failed";
     // 32-bit indices let one batch hold a whole frame of cubes.
     if (!emscripten_webgl_enable_extension(context, "OES_element_index_uint") || !glLayerStart())
@@ -80,20 +72,15 @@ RenderWindow::RenderWindow(const char*, int width, int height, int, bool) {
 
 RenderWindow::~RenderWindow() {
     emscripten_webgl_make_context_current(0);
-    emscripten_webgl_destroy_context(context);
-    context = 0;
+    emscripten_webgl_destroy_context(state_->context);
+    delete state_;
 }
 
 // The page presents the canvas when the frame callback returns; what is gathered is drawn now.
 void RenderWindow::swapBuffers() { glLayerFinishFrame(); }
 
 // Key events arrive through the page's callbacks between frames; a page is never asked to quit.
-bool pumpMessages() {
-    for (unsigned code : releasingKeys) setKey(code, false);
-    releasingKeys.swap(releasedKeys);
-    releasedKeys.clear();
-    return false;
-}
+bool pumpMessages() { return false; }
 
 void showErrorBox(const char* text) { pageShowError(text); }
 
