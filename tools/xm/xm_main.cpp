@@ -1,11 +1,10 @@
 // zarnex-xm: "info" prints a module's header facts as the engine loaded them; "render" plays
 // it through the engine's block renderer into a 44.1 kHz 16-bit stereo WAV file; "play" plays
-// it on the sound device (xm_play.cpp).
+// it on the sound device (zarnex-xm-play, started for it: see xm_song.h).
 #include "music/offline_render.h"
 #include "music/xm_loader.h"
 #include "tools/common/song_pass.h"
 #include "tools/common/wav_writer.h"
-#include "tools/xm/xm_play.h"
 #include "tools/xm/xm_song.h"
 
 #include <algorithm>
@@ -15,16 +14,6 @@
 #include <vector>
 
 namespace {
-
-int usage() {
-    std::fprintf(stderr,
-                 "usage: zarnex-xm info SONG.xm\n"
-                 "       zarnex-xm render SONG.xm OUT.wav [--seconds S | --pass]\n"
-                 "       zarnex-xm play SONG.xm [--loop] [--seconds S]\n"
-                 "render and play take one pass through the order list unless --seconds (or --loop) is given.\n"
-                 "play keys: space pause, left / right previous / next order, q or Escape quit.\n");
-    return 2;
-}
 
 // Where a file that ends before the data it declares ran out of bytes.
 std::string whereEnded(const LoadReport& report) {
@@ -119,9 +108,6 @@ int render(const std::string& path, const std::string& out, int argc, char** arg
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "info") return info(argv[2]);
     if (argc >= 4 && std::string(argv[1]) == "render") return render(argv[2], argv[3], argc - 4, argv + 4);
-    if (argc >= 3 && std::string(argv[1]) == "play") {
-        const int result = play(argv[2], argc - 3, argv + 3);
-        return result == 2 ? usage() : result;
-    }
+    if (argc >= 3 && std::string(argv[1]) == "play") return startPlayer(argv);
     return usage();
 }

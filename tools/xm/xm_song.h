@@ -22,3 +22,10 @@ bool load(const std::string& path, Song& song);
 std::string songTitle(const Song& song);
 // A positive number of seconds up to a day.
 bool parseSeconds(const char* text, double& seconds);
+
+// The commands' usage text on standard error; returns 2, the exit code of a bad command line.
+int usage();
+// Replaces this process by zarnex-xm-play, installed beside it, with the same arguments: the
+// sound libraries (SDL loads some sixty shared objects) are loaded only when a song is played,
+// not for every render. Returns 1 with a message when it cannot be started.
+int startPlayer(char** argv);
