@@ -28,48 +28,48 @@ apt() {  # name: a fresh apt configuration folder
 dir=$(apt deb822)
 cat >"$dir/sources.list.d/debian.sources" <<'SOURCES'
 Types: deb
-URIs: http://security.mirror.invalid/debian-security
+URIs: file:/srv/security/debian-security
 Suites: bookworm-security
 Components: main
 
 # a comment between stanzas
 Types: deb
 Enabled: no
-URIs: http://disabled.mirror.invalid/debian
+URIs: file:/srv/disabled/debian
 Suites: bookworm
 Components: main
 
 Types: deb-src deb
-URIs: http://main.mirror.invalid/debian
-  http://second.mirror.invalid/debian
+URIs: file:/srv/main/debian
+  file:/srv/second/debian
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES
-expect "deb822 .sources" "$dir" http://main.mirror.invalid/debian
+expect "deb822 .sources" "$dir" file:/srv/main/debian
 
 dir=$(apt deb822-last-line)
-printf 'Types: deb\nSuites: bookworm\nURIs: https://last.mirror.invalid/debian/' >"$dir/sources.list.d/x.sources"
-expect "deb822 stanza at the end of the file without a newline" "$dir" https://last.mirror.invalid/debian/
+printf 'Types: deb\nSuites: bookworm\nURIs: file:/srv/last/debian/' >"$dir/sources.list.d/x.sources"
+expect "deb822 stanza at the end of the file without a newline" "$dir" file:/srv/last/debian/
 
 dir=$(apt one-line)
 cat >"$dir/sources.list" <<'SOURCES'
-# deb http://commented.mirror.invalid/debian bookworm main
-deb http://security.mirror.invalid/debian-security bookworm-security main
-deb-src http://source.mirror.invalid/debian bookworm main
-deb [arch=amd64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://main.mirror.invalid/debian bookworm main contrib
-deb http://later.mirror.invalid/debian bookworm main
+# deb file:/srv/commented/debian bookworm main
+deb file:/srv/security/debian-security bookworm-security main
+deb-src file:/srv/source/debian bookworm main
+deb [arch=amd64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] file:/srv/main/debian bookworm main contrib
+deb file:/srv/later/debian bookworm main
 SOURCES
-expect "one-line sources.list" "$dir" http://main.mirror.invalid/debian
+expect "one-line sources.list" "$dir" file:/srv/main/debian
 
 dir=$(apt one-line-in-list-d)
-echo "deb http://listd.mirror.invalid/debian bookworm main" >"$dir/sources.list.d/debian.list"
-echo "deb http://other.mirror.invalid/debian bullseye main" >"$dir/sources.list"
-expect "a .list file in sources.list.d" "$dir" http://listd.mirror.invalid/debian
+echo "deb file:/srv/listd/debian bookworm main" >"$dir/sources.list.d/debian.list"
+echo "deb file:/srv/other/debian bullseye main" >"$dir/sources.list"
+expect "a .list file in sources.list.d" "$dir" file:/srv/listd/debian
 
 dir=$(apt none)
-echo "deb http://security.mirror.invalid/debian-security bookworm-security main" >"$dir/sources.list"
-printf 'Types: deb\nURIs: http://updates.mirror.invalid/debian\nSuites: bookworm-updates\n' >"$dir/sources.list.d/u.sources"
+echo "deb file:/srv/security/debian-security bookworm-security main" >"$dir/sources.list"
+printf 'Types: deb\nURIs: file:/srv/updates/debian\nSuites: bookworm-updates\n' >"$dir/sources.list.d/u.sources"
 expect "only security and updates suites" "$dir" ""
 expect "no apt folder at all" "$work/missing" ""
 
