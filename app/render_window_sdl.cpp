@@ -13,6 +13,10 @@
 struct RenderWindow::State {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    // Full screen is entered after the first frame is on screen: SDL then waits up to a tenth
+    // of a second for a window manager to confirm, and the first frame should not wait for it.
+    bool fullScreenPending = false;
+    SDL_DisplayMode mode{};
 };
 
 namespace {
@@ -59,6 +63,7 @@ void toggleFullScreen() {
     if (!showWindow) return;
     if (SDL_GetWindowFlags(showWindow) & SDL_WINDOW_FULLSCREEN) {
         SDL_SetWindowFullscreen(showWindow, 0);
+        SDL_SetWindowBordered(showWindow, SDL_TRUE);
         SDL_SetWindowPosition(showWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         SDL_ShowCursor(SDL_ENABLE);
         return;
@@ -97,14 +102,16 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 
-    const Uint32 flags = SDL_WINDOW_OPENGL | (modeChange ? SDL_WINDOW_FULLSCREEN : 0);
+    // Until then the window already sits where the full-screen picture will be.
+    const Uint32 flags = SDL_WINDOW_OPENGL | (modeChange ? SDL_WINDOW_BORDERLESS : 0);
     const int x = modeChange ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     const int y = modeChange ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags);
     if (!window) throw "Create window failed";
     state_->window = window;
+    state_->fullScreenPending = modeChange;
+    state_->mode = mode;
     showWindow = window;
-    if (modeChange) SDL_SetWindowDisplayMode(window, &mode);
 
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) throw "Create GL Context failed";
@@ -130,7 +137,14 @@ RenderWindow::~RenderWindow() {
     delete state_;
 }
 
-void RenderWindow::swapBuffers() { SDL_GL_SwapWindow(state_->window); }
+void RenderWindow::swapBuffers() {
+    SDL_GL_SwapWindow(state_->window);
+    if (state_->fullScreenPending) {
+        state_->fullScreenPending = false;
+        SDL_SetWindowDisplayMode(state_->window, &state_->mode);
+        SDL_SetWindowFullscreen(state_->window, SDL_WINDOW_FULLSCREEN);
+    }
+}
 
 bool pumpMessages() {
     bool quit = false;
