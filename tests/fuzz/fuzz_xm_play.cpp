@@ -15,6 +15,9 @@ namespace {
 constexpr int maxTicks = 96;
 // A slow tempo stretches ticks: at the lowest one 96 ticks take about 8 s, so blocks are bounded too.
 constexpr int maxBlocks = 50;
+// A low output rate mixes a fifth of the frames per tick through the same code (the rate only
+// scales the tick length and the sample steps), so the fuzzer reaches five times the inputs.
+constexpr int fuzzRate = 8000;
 
 int ticks = 0;
 void countedTick(Module* module) {
@@ -30,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     module->tickRoutine = countedTick;
     ticks = 0;
     static std::vector<int16_t> pcm;
-    if (beginOfflineRender(module)) {
+    if (beginOfflineRender(module, fuzzRate)) {
         pcm.resize(2 * static_cast<size_t>(blockFrames));
         for (int block = 0; block < maxBlocks && ticks < maxTicks; ++block) renderFrames(pcm.data(), blockFrames);
     }
