@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# A fuzzing campaign: runs each fuzz target of the native tree for MINUTES (default 10), both at
-# once with one job each, then merges the inputs that reached new code into the committed seed
+# A fuzzing campaign: runs each fuzz target of the native tree for MINUTES (default 10), one
+# after the other with one job per processor, then merges the inputs that reached new code into the committed seed
 # corpus (tests/fuzz/corpus) and keeps every failing input in tests/fuzz/regressions, where the
 # fuzz.*.regressions tests replay it. Prints each target's executions, coverage and findings.
 # The build tree must be configured (scripts/build.sh); set ZARNEX_FUZZ_NICE=0 to run at full priority.
+#   scripts/fuzz.sh [MINUTES] [TARGET...]     targets: xm_load xm_play (default both)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 minutes=${1:-10}
-[[ $minutes =~ ^[0-9]+$ && $minutes -gt 0 ]] || { echo "usage: scripts/fuzz.sh [MINUTES]" >&2; exit 2; }
+usage() { echo "usage: scripts/fuzz.sh [MINUTES] [xm_load|xm_play]..." >&2; exit 2; }
+[[ $minutes =~ ^[0-9]+$ && $minutes -gt 0 ]] || usage
+shift $(($# > 0 ? 1 : 0))
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(xm_load xm_play)
+for t in "${targets[@]}"; do [[ $t == xm_load || $t == xm_play ]] || usage; done
 tree=$root/build/native
 [ -f "$tree/build.ninja" ] || { echo "fuzz.sh: no native tree in $tree; run scripts/build.sh first" >&2; exit 1; }
 ninja -C "$tree" fuzz_xm_load fuzz_xm_play >/dev/null
@@ -15,7 +21,6 @@ ninja -C "$tree" fuzz_xm_load fuzz_xm_play >/dev/null
 fuzz_dir=$root/tests/fuzz
 work=$root/build/fuzz-campaign
 mkdir -p "$work"
-targets=(xm_load xm_play)
 
 # Each target runs from a copy, so rebuilding the tree during a campaign leaves it alone.
 for t in "${targets[@]}"; do
@@ -25,17 +30,13 @@ done
 
 run() {  # target
   cd "$work"
-  nice -n "${ZARNEX_FUZZ_NICE:-19}" "./fuzz_$1" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+  nice -n "${ZARNEX_FUZZ_NICE:-19}" "./fuzz_$1" -fork="$(nproc)" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time=$((minutes * 60)) -timeout=10 -rss_limit_mb=2048 -dict="$fuzz_dir/xm.dict" \
     -artifact_prefix="$fuzz_dir/regressions/$1-" "corpus_$1" "$fuzz_dir/corpus" >"$work/$1.log" 2>&1
 }
 
-pids=()
-for t in "${targets[@]}"; do
-  run "$t" &
-  pids+=($!)
-done
-for pid in "${pids[@]}"; do wait "$pid" || true; done
+# One target at a time on every processor: the slower target gets the whole machine, not half.
+for t in "${targets[@]}"; do run "$t" || true; done
 
 for t in "${targets[@]}"; do
   # Only inputs that reach code the corpus does not reach yet join it.
