@@ -57,6 +57,9 @@ if [ $web -eq 1 ]; then
 fi
 if [ $tests -eq 1 ]; then
   packages+=("${test_build_packages[@]}" "${windows_packages[@]}" "${e2e_packages[@]}" "${web_packages[@]}" "${browser_packages[@]}")
+  # The browser test's driver comes through npm: Debian's nodejs ships without it, while a
+  # nodejs from elsewhere may bring its own (and clash with Debian's npm package).
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()
