@@ -49,3 +49,24 @@ for t in "${targets[@]}"; do
   echo "$t: ${status:-no status line, see $work/$t.log}"
   echo "$t: $((after - before)) inputs merged into the seed corpus; $findings failing inputs kept in tests/fuzz/regressions"
 done
+
+# The committed corpus stays minimal for both targets: beside the generated seeds (*.xm), only
+# the found inputs that each target's merge keeps, starting from the seeds, remain.
+found=$work/found
+minimal=$work/minimal
+rm -rf "$found" "$minimal"
+mkdir -p "$found"
+find "$fuzz_dir/corpus" -type f -regextype egrep -regex '.*/[0-9a-f]{40}' -exec mv -t "$found" {} +
+total=$(find "$found" -type f | wc -l)
+for t in xm_load xm_play; do
+  mkdir -p "$minimal/$t"
+  cp "$fuzz_dir/corpus"/*.xm "$minimal/$t/"
+  if ! "$tree/tests/fuzz/fuzz_$t" -merge=1 -rss_limit_mb=2048 -timeout=10 "$minimal/$t" "$found" \
+    >"$work/$t.minimise.log" 2>&1; then
+    mv "$found"/* "$fuzz_dir/corpus/"
+    echo "fuzz.sh: minimising the corpus for $t failed, see $work/$t.minimise.log; the corpus is as it was" >&2
+    exit 1
+  fi
+done
+cp -n "$minimal"/*/* "$fuzz_dir/corpus/"
+echo "corpus: $total found inputs minimised to $(find "$fuzz_dir/corpus" -type f -regextype egrep -regex '.*/[0-9a-f]{40}' | wc -l), beside the seeds"
