@@ -7,9 +7,30 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=${ZARNEX_JOBS:-$(nproc)}
 
+# The compiler a toolchain file names, when it names one ("" otherwise).
+toolchain_compiler() {  # cmake arguments...
+  local arg next=0
+  for arg in "$@"; do
+    if [ $next -eq 1 ]; then
+      sed -n 's/^set(CMAKE_CXX_COMPILER \([^ )]*\)).*/\1/p' "$arg"
+      return
+    fi
+    [ "$arg" = --toolchain ] && next=1
+  done
+}
+
 configure() {  # dir, extra cmake arguments...
   local dir=$1
   shift
+  # CMake keeps the compiler a tree was first configured with: a tree made before its toolchain
+  # file named another compiler would go on building with the old one, so it starts again.
+  local compiler
+  compiler=$(toolchain_compiler "$@")
+  if [ -n "$compiler" ] && [ -f "build/$dir/build.ninja" ] &&
+    ! grep -qs "set(CMAKE_CXX_COMPILER \".*/$compiler\")" "build/$dir"/CMakeFiles/*/CMakeCXXCompiler.cmake; then
+    echo "== build/$dir was configured with another compiler than $compiler: configuring it again"
+    rm -rf "build/$dir"
+  fi
   if [ ! -f "build/$dir/build.ninja" ]; then
     cmake -S . -B "build/$dir" -G Ninja "$@" >/dev/null
   elif grep -qs '^GTest_DIR:PATH=GTest_DIR-NOTFOUND' "build/$dir/CMakeCache.txt" && pkg-config --exists gtest; then
