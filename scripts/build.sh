@@ -15,7 +15,7 @@ toolchain_compiler() {  # cmake arguments...
       sed -n 's/^set(CMAKE_CXX_COMPILER \([^ )]*\)).*/\1/p' "$arg"
       return
     fi
-    [ "$arg" = --toolchain ] && next=1
+    if [ "$arg" = --toolchain ]; then next=1; fi
   done
 }
 
