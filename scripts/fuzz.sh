@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A fuzzing campaign: runs each fuzz target of the native tree for MINUTES (default 10), one
-# after the other with one job per processor, then merges the inputs that reached new code into the committed seed
-# corpus (tests/fuzz/corpus) and keeps every failing input in tests/fuzz/regressions, where the
-# fuzz.*.regressions tests replay it. Prints each target's executions, coverage and findings.
-# The build tree must be configured (scripts/build.sh); set ZARNEX_FUZZ_NICE=0 to run at full priority.
+# after the other with one job per processor, then merges the inputs that reached new code into
+# the committed seed corpus (tests/fuzz/corpus), keeps it minimal, and keeps every failing input
+# in tests/fuzz/regressions, where the fuzz.*.regressions tests replay it. Prints each target's
+# executions, coverage and findings. The build tree must be configured (scripts/build.sh); set
+# ZARNEX_FUZZ_NICE=0 to run at full priority.
 #   scripts/fuzz.sh [MINUTES] [TARGET...]     targets: xm_load xm_play (default both)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -52,11 +53,12 @@ done
 
 # The committed corpus stays minimal for both targets: beside the generated seeds (*.xm), only
 # the found inputs that each target's merge keeps, starting from the seeds, remain.
+found_inputs() { find "$fuzz_dir/corpus" -type f -regextype egrep -regex '.*/[0-9a-f]{40}' "$@"; }
 found=$work/found
 minimal=$work/minimal
 rm -rf "$found" "$minimal"
 mkdir -p "$found"
-find "$fuzz_dir/corpus" -type f -regextype egrep -regex '.*/[0-9a-f]{40}' -exec mv -t "$found" {} +
+found_inputs -exec mv -t "$found" {} +
 total=$(find "$found" -type f | wc -l)
 for t in xm_load xm_play; do
   mkdir -p "$minimal/$t"
@@ -69,4 +71,4 @@ for t in xm_load xm_play; do
   fi
 done
 cp -n "$minimal"/*/* "$fuzz_dir/corpus/"
-echo "corpus: $total found inputs minimised to $(find "$fuzz_dir/corpus" -type f -regextype egrep -regex '.*/[0-9a-f]{40}' | wc -l), beside the seeds"
+echo "corpus: $total found inputs minimised to $(found_inputs | wc -l), beside the seeds"

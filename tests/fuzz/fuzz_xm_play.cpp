@@ -16,7 +16,7 @@ constexpr int maxTicks = 96;
 // A slow tempo stretches ticks: at the lowest one 96 ticks take about 8 s, so blocks are bounded too.
 constexpr int maxBlocks = 50;
 // A low output rate mixes a fifth of the frames per tick through the same code (the rate only
-// scales the tick length and the sample steps), so the fuzzer reaches five times the inputs.
+// scales the tick length and the sample steps), leaving more of each run to the player.
 constexpr int fuzzRate = 8000;
 
 int ticks = 0;

@@ -44,8 +44,8 @@ VideoPipe::VideoPipe(const std::string& ffmpeg, int width, int height, int fps, 
                                      "-i", "pipe:0", "-i", wavPath, "-map", "0:v", "-map", "1:a",
                                      "-vf", "vflip", "-c:v", "libx264", "-preset", "superfast",
                                      // The lattice's fine detail dominates encoding; this keeps the
-                                     // macroblock tree (the file stays within a tenth of the slower
-                                     // preset's size) and drops the costly intra partition search.
+                                     // macroblock tree (the file grows by a fifth, not a half) and
+                                     // drops the costly intra partition search.
                                      "-x264-params", "mbtree=1:rc-lookahead=10:partitions=none", "-crf", "18",
                                      "-pix_fmt", "yuv420p",
                                      "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", mp4Path};
