@@ -1,5 +1,5 @@
 // The show clock on SDL's high-resolution counter.
-#include "app/clock.h"
+#include "base/platform.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 // The show clock on the page's high-resolution time, with a hold for drawing fixed show times.
-#include "app/clock.h"
+#include "base/platform.h"
 #include "app/clock_web.h"
 
 #include <emscripten/emscripten.h>

@@ -1,6 +1,6 @@
 // Win32 show clock: the high-resolution counter, or the millisecond tick count where the
 // counter is missing. The source is chosen on the first call and kept.
-#include "app/clock.h"
+#include "base/platform.h"
 
 #include <windows.h>
 

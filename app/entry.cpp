@@ -1,4 +1,4 @@
-// The entry point's steps, the message loop and the key-state table.
+// The show's start, loop pass and end, the message loop and the key-state table.
 #include "app/entry.h"
 
 #include "app/render_window.h"
@@ -13,6 +13,8 @@ namespace {
 // An Escape key-down since the loop last looked: a quick tap is pressed and released within
 // one drain of the queue, and the key's state alone would forget it.
 bool escapePressed = false;
+// The one start-up failure a show may play on after.
+const char* const soundFailure = "Failed to init sound system";
 }  // namespace
 
 bool escapeUp() { return keyState[escapeKey] == 0; }
@@ -38,21 +40,37 @@ void runMessageLoop(RenderWindow& window) {
     }
 }
 
-int runShow(bool fullScreen) {
+RenderWindow* beginShow(bool fullScreen, bool playSilently) {
     keyState = new unsigned char[256];
     std::memset(keyState, 0, 256);
+    RenderWindow* window = nullptr;
     try {
-        RenderWindow* window = new RenderWindow("Zarnex", showSettings.width, showSettings.height,
-                                                showSettings.colorBits, fullScreen);
+        window = new RenderWindow("Zarnex", showSettings.width, showSettings.height, showSettings.colorBits,
+                                  fullScreen);
         startShow(*window);
-        runMessageLoop(*window);
-        endShow();
-        delete window;
+        return window;
     } catch (const char* text) {
         // Nothing already built is torn down here: the process end releases it.
         showErrorBox(text);
+        // The music starts last: everything else is built, so the show can go on silently.
+        if (playSilently && window && std::strcmp(text, soundFailure) == 0) return window;
     }
     delete[] keyState;
     keyState = nullptr;
+    return nullptr;
+}
+
+void finishShow(RenderWindow* window) {
+    endShow();
+    delete window;
+    delete[] keyState;
+    keyState = nullptr;
+}
+
+int runShow(bool fullScreen) {
+    if (RenderWindow* window = beginShow(fullScreen)) {
+        runMessageLoop(*window);
+        finishShow(window);
+    }
     return 0;
 }

@@ -1,20 +1,22 @@
-// The program's entry steps and message loop, shared by every platform. The platform's
-// entry point (WinMain, main) calls runShow; the platform file supplies the two hooks.
+// The show's start, one pass and end, shared by every platform's entry point (WinMain, main, the
+// page's callbacks): a platform with a loop of its own calls runShow; the page, whose frames come
+// from the browser, calls the three steps itself.
 #pragma once
 
+#include "base/platform.h"
 #include "base/settings.h"
 
-class RenderWindow;
-
-// Drains the platform's message queue, dispatching every message; true when the quit message was among them.
-bool pumpMessages();
-// Shows a start-up failure: caption "ERROR", error icon, no owner.
-void showErrorBox(const char* text);
-
-// Allocates the key table, runs the show and frees it again; always returns 0. Only the native
-// show's --window option asks for a window instead of the setting's full screen.
-int runShow(bool fullScreen = showSettings.fullScreen);
-// One pass of the message loop: messages, Escape, one frame and its swap; false when it was the last.
+// Start: the key table, the window and start-up (progress bar, field, atlas, music). A failure is
+// shown through showErrorBox and gives null, leaving what was built to the process end; with
+// playSilently a failure to start the sound, the last step, still gives the window.
+RenderWindow* beginShow(bool fullScreen, bool playSilently = false);
+// One pass: messages, Escape, one frame and its swap; false when it was the last.
 bool runLoopPass(RenderWindow& window);
-// The message loop: runs until quit, Escape or the end of the show, one frame and swap per pass.
+// End: the music stopped, the show's resources, the window and the key table released.
+void finishShow(RenderWindow* window);
+
+// Passes until quit, Escape or the end of the show.
 void runMessageLoop(RenderWindow& window);
+// The three steps with the loop between them; always returns 0. Only the native show's --window
+// option asks for a window instead of the setting's full screen.
+int runShow(bool fullScreen = showSettings.fullScreen);

@@ -1,9 +1,8 @@
-// The window's companions on every platform: the key-state table and the view set-up. The
-// window itself is declared in base/render_window.h; each platform implements both in
-// render_window_<platform>.cpp, together with the entry point.
+// What the show offers a platform's window (base/platform.h): the view set-up for a client size
+// and the key-state table that its message pump fills through setKey.
 #pragma once
 
-#include "base/render_window.h"
+#include "base/platform.h"
 
 // Viewport and the standard perspective projection for a client size.
 void resizeView(int width, int height);

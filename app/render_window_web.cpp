@@ -13,16 +13,13 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cstring>
-
 struct RenderWindow::State {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 };
 
 namespace {
 RenderWindow* window = nullptr;
-// The one failure a page survives: without sound the show still plays.
-const char* const soundFailure = "Failed to init sound system";
+bool started = false;
 
 EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* event, void*) {
     if (!keyState) return EM_FALSE;
@@ -35,18 +32,11 @@ EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* event, void*) {
 EM_JS(void, pageShowError, (const char* text), { zarnexPage.showError(UTF8ToString(text)); });
 EM_JS(void, pageShowEnd, (), { zarnexPage.showEnd(); });
 
-void freeKeys() {
-    delete[] keyState;
-    keyState = nullptr;
-}
-
 void framePass() {
     if (runLoopPass(*window)) return;
     emscripten_cancel_main_loop();
-    endShow();
-    delete window;
+    finishShow(window);
     window = nullptr;
-    freeKeys();
     pageShowEnd();
 }
 }  // namespace
@@ -84,23 +74,12 @@ bool pumpMessages() { return false; }
 
 void showErrorBox(const char* text) { pageShowError(text); }
 
-// Called by the page on the first click or key press.
+// Called by the page on the first click or key press. Without sound the show still plays.
 extern "C" EMSCRIPTEN_KEEPALIVE void zarnexStart() {
-    if (window || keyState) return;
-    keyState = new unsigned char[256]();
-    try {
-        window = new RenderWindow("Zarnex", showSettings.width, showSettings.height, showSettings.colorBits,
-                                  showSettings.fullScreen);
-        startShow(*window);
-    } catch (const char* text) {
-        showErrorBox(text);
-        // The music starts last: everything else is built, so the show goes on silently.
-        if (!window || std::strcmp(text, soundFailure) != 0) {
-            freeKeys();
-            return;
-        }
-    }
-    emscripten_set_main_loop(framePass, 0, EM_FALSE);
+    if (started) return;
+    started = true;
+    window = beginShow(showSettings.fullScreen, true);
+    if (window) emscripten_set_main_loop(framePass, 0, EM_FALSE);
 }
 
 // Test hook: stops the show clock and draws the frame at show time t with the cube scenes'

@@ -2,7 +2,7 @@
 #include "app/show.h"
 
 #include "app/captions.h"
-#include "app/clock.h"
+#include "base/platform.h"
 #include "base/settings.h"
 #include "geometry/metaball_field.h"
 #include "music/music_control.h"

@@ -4,47 +4,33 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+find_package(Threads REQUIRED)
 
-# Units for this platform that need no window: the FreeType atlas raster and the linked-in song.
-# The music engine's standard-library units (its thread) go into the engine itself, which the
-# song tools link on its own.
-set(HEADLESS_SOURCES "")
-set(SDL_SOURCES "")
-foreach(f ${PLATFORM_SOURCES})
-  get_filename_component(stem ${f} NAME_WE)
-  if(stem MATCHES "_sdl$")
-    list(APPEND SDL_SOURCES ${f})
-  elseif(stem MATCHES "_std$" AND f MATCHES "/music/[^/]*$")
-    target_sources(zarnex_music PRIVATE ${f})
-  else()
-    list(APPEND HEADLESS_SOURCES ${f})
-  endif()
-endforeach()
-
-# The song, linked into the binary as a byte array.
+# The native platform. The SDL show's own units: window, keys, clock and sound device.
+set(SDL_SOURCES app/render_window_sdl.cpp app/clock_sdl.cpp)
+# What every native program that draws shares with the SDL show, so that the capture's and the
+# tests' frames are the show's: the FreeType raster, formatting and the linked-in song.
 zarnex_song_source(SONG_CPP)
+set(SDL_TEXT_SOURCES text2d/font_raster_sdl.cpp text2d/format_text_sdl.cpp music/module_source_sdl.cpp ${SONG_CPP})
+zarnex_target(zarnex_sdl_text OBJECT ${SDL_TEXT_SOURCES})
+target_link_libraries(zarnex_sdl_text PUBLIC PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
+# Threads through the standard library; the sound device through SDL; the device of programs
+# that play nothing aloud (the capture, the XM tool's renders).
+zarnex_target(zarnex_sdl_thread OBJECT music/thread_sdl.cpp)
+target_link_libraries(zarnex_sdl_thread PUBLIC Threads::Threads)
+zarnex_target(zarnex_sdl_audio OBJECT music/wave_device_sdl.cpp)
+target_link_libraries(zarnex_sdl_audio PUBLIC PkgConfig::SDL2)
+zarnex_target(zarnex_headless_audio OBJECT music/wave_device_headless.cpp)
 
-add_library(zarnex_headless STATIC ${HEADLESS_SOURCES} ${SONG_CPP})
-target_compile_options(zarnex_headless PRIVATE $<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:SOURCE>,${SONG_CPP}>>:${ZARNEX_WARNINGS}>)
-target_link_libraries(zarnex_headless PUBLIC PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
-
-# Everything the show draws and plays, without window or device; GL is left to the program.
-# Static libraries that call each other (show <-> platform) are linked as one rescanned group:
-# link a program with $<LINK_GROUP:RESCAN,${ZARNEX_LIBS},...its own platform libraries>.
-set(ZARNEX_LIBS zarnex_show zarnex_music zarnex_headless)
-add_library(zarnex_all INTERFACE)
-target_link_libraries(zarnex_all INTERFACE PkgConfig::FREETYPE PkgConfig::FONTCONFIG Threads::Threads)
-
-add_executable(zarnex ${SDL_SOURCES})
-target_compile_options(zarnex PRIVATE ${ZARNEX_WARNINGS})
-target_link_libraries(zarnex PRIVATE "$<LINK_GROUP:RESCAN,${ZARNEX_LIBS}>" zarnex_all PkgConfig::SDL2 OpenGL::GL GLU)
+zarnex_target(zarnex EXECUTABLE ${SDL_SOURCES})
+target_link_libraries(zarnex PRIVATE zarnex_sdl_text zarnex_sdl_thread zarnex_sdl_audio zarnex_show OpenGL::GL GLU)
 
 # Offscreen Mesa context shared by the pixel tests and the capture tool.
-add_library(zarnex_offscreen STATIC tools/common/offscreen_gl.cpp tools/common/png_writer.cpp)
-target_compile_options(zarnex_offscreen PRIVATE ${ZARNEX_WARNINGS})
+zarnex_target(zarnex_offscreen STATIC tools/common/offscreen_gl.cpp tools/common/png_writer.cpp)
 target_link_libraries(zarnex_offscreen PUBLIC OpenGL::EGL OpenGL::OpenGL GLU)
 
-set(ZARNEX_BUILD_ROOT "${PROJECT_SOURCE_DIR}/build" CACHE PATH "Root of the four build trees")
+set(ZARNEX_FONT_RASTER zarnex_sdl_text OpenGL::OpenGL GLU)
+set(ZARNEX_BUILD_ROOT "${PROJECT_SOURCE_DIR}/build" CACHE PATH "Root of the five build trees")
 enable_testing()
 add_subdirectory(tools)
 # Tests and benchmarks need the packages of `setup.sh --tests`; a machine set up only to run the

@@ -1,11 +1,20 @@
-# The browser build: the show as zarnex.js and zarnex.wasm beside its page, the song linked in.
+# The browser platform: a WebGL canvas under our GL 1.1 subset, the page's keys and clock, the
+# canvas's text raster, Web Audio, no threads, the song linked in. The show is zarnex.js and
+# zarnex.wasm beside its page, with every program at the tree's top.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+set(WEB_SOURCES
+  app/render_window_web.cpp app/clock_web.cpp
+  text2d/font_raster_web.cpp text2d/format_text_web.cpp
+  music/wave_device_web.cpp music/thread_web.cpp music/module_source_web.cpp)
+set(WEB_GL_SOURCES gfx/gl_web.cpp gfx/glu_web.cpp)
+zarnex_target(zarnex_web_gl OBJECT ${WEB_GL_SOURCES})
+set(WEB_LINK -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1)
+
 zarnex_song_source(SONG_CPP)
-add_executable(zarnex ${PLATFORM_SOURCES} ${SONG_CPP})
+zarnex_target(zarnex EXECUTABLE ${WEB_SOURCES} ${SONG_CPP})
 set_target_properties(zarnex PROPERTIES SUFFIX .js)
-target_compile_options(zarnex PRIVATE $<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:SOURCE>,${SONG_CPP}>>:${ZARNEX_WARNINGS}>)
-target_link_libraries(zarnex PRIVATE zarnex_show zarnex_music)
-target_link_options(zarnex PRIVATE
-  -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+target_link_libraries(zarnex PRIVATE zarnex_web_gl zarnex_show)
+target_link_options(zarnex PRIVATE ${WEB_LINK}
   -sDISABLE_EXCEPTION_CATCHING=0 -sEXPORTED_FUNCTIONS=_main,_zarnexStart,_zarnexDrawAt,_zarnexMixPass)
 # The page beside the program, copied whenever it changes.
 set(PAGE ${CMAKE_CURRENT_BINARY_DIR}/index.html)
@@ -16,9 +25,4 @@ add_custom_target(zarnex-page DEPENDS ${PAGE})
 add_dependencies(zarnex zarnex-page)
 
 # The GL layer's benchmark page program (bench/web/run.mjs runs it).
-add_executable(zarnex-gl-bench bench/web/gl_layer_bench.cpp gfx/gl_web.cpp gfx/glu_web.cpp)
-set_target_properties(zarnex-gl-bench PROPERTIES SUFFIX .js)
-target_compile_options(zarnex-gl-bench PRIVATE ${ZARNEX_WARNINGS})
-target_link_libraries(zarnex-gl-bench PRIVATE zarnex_show)
-target_link_options(zarnex-gl-bench PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1
-  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1)
+add_subdirectory(bench/web)

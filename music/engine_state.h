@@ -6,7 +6,7 @@
 
 #include "music/module_source.h"
 #include "music/music.h"
-#include "music/thread.h"
+#include "base/platform.h"
 
 #include <atomic>
 #include <cstdint>

@@ -50,9 +50,7 @@ int32_t registeredRead(void* destination, int32_t count, ResourceStream* stream)
 void registeredSeek(ResourceStream* stream, int32_t offset, int8_t whence);
 int32_t registeredTell(ResourceStream* stream);
 
-// The platform's song source: the executable's "XM" resources on Windows, the song linked
-// into the binary elsewhere (identifier 102; any other name gives an empty stream).
-ResourceStream* openPlatformStream(ResourceName name);
+// The platform's song source, openPlatformStream, is declared in base/platform.h.
 // The four operations shared by every byte-image stream (platform, linked-in or memory song).
 void closeImageStream(ResourceStream* stream);
 int32_t readImageStream(void* destination, int32_t count, ResourceStream* stream);

@@ -1,6 +1,7 @@
 // Music start and stop: the song from the program's own image, played on the wave device.
 #include "music/music_control.h"
 
+#include "base/platform.h"
 #include "music/engine_state.h"
 #include "music/module_source.h"
 #include "music/wave_output.h"

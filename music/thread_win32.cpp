@@ -1,5 +1,5 @@
 // Threads on the Win32 API directly: the shipped program needs no threading library for one thread.
-#include "music/thread.h"
+#include "base/platform.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // The wave device on SDL audio: SDL's callback walks the looping ring and counts the bytes it
 // has handed out, which is the play position the mixing thread polls.
-#include "music/wave_device.h"
+#include "base/platform.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 // The wave device on Web Audio: an audio processing callback on the page walks the looping
 // ring in the program's memory and counts the bytes it has handed out, which is the play
 // position. The page has no threads: a 5 ms page timer runs the mixing passes instead.
-#include "music/wave_device.h"
+#include "base/platform.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>

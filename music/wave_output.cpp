@@ -6,8 +6,7 @@
 #include "music/mixer.h"
 #include "music/module_source.h"
 #include "music/player.h"
-#include "music/thread.h"
-#include "music/wave_device.h"
+#include "base/platform.h"
 
 #include <algorithm>
 #include <atomic>

@@ -8,14 +8,14 @@ cd "$root"
 
 # --web: the show as a page, built in build/web and served on this machine only.
 if [ "${1:-}" = "--web" ]; then
-  [ -f build/web/build.ninja ] || cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release --toolchain cmake/emscripten.cmake >/dev/null
-  ninja -C build/web -j "${ZARNEX_JOBS:-$(nproc)}" zarnex
+  [ -f build/web/build.ninja ] || cmake --preset web >/dev/null
+  cmake --build --preset web -j "${ZARNEX_JOBS:-$(nproc)}" --target zarnex
   port=${ZARNEX_WEB_PORT:-8136}
   echo "The show as a page: http://127.0.0.1:$port/ (Ctrl+C stops serving)"
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
 fi
-[ -f build/release/build.ninja ] || cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C build/release -j "${ZARNEX_JOBS:-$(nproc)}" zarnex zarnex-capture
+[ -f build/release/build.ninja ] || cmake --preset release >/dev/null
+cmake --build --preset release -j "${ZARNEX_JOBS:-$(nproc)}" --target zarnex zarnex-capture
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/zarnex

@@ -3,5 +3,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
-cd "$root/build/native"
-ctest --output-on-failure -j "${ZARNEX_TEST_JOBS:-2}" "$@"
+cd "$root"
+ctest --preset native -j "${ZARNEX_TEST_JOBS:-2}" "$@"

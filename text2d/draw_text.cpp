@@ -3,7 +3,7 @@
 
 #include "gfx/texture.h"
 #include "text2d/font_atlas.h"
-#include "text2d/format_text.h"
+#include "base/platform.h"
 
 #include <GL/gl.h>
 

@@ -3,7 +3,7 @@
 #include "text2d/font_atlas.h"
 
 #include "gfx/texture.h"
-#include "text2d/font_raster.h"
+#include "base/platform.h"
 
 #include <GL/gl.h>
 

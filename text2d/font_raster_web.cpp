@@ -2,7 +2,7 @@
 // at the same cell positions and with the same metrics the desktop renderers give (the font
 // size that makes ascent + descent the cell height, rounded advances, baseline at the cell
 // top + ascent), then copied into the bottom-up 32-bit bitmap.
-#include "text2d/font_raster.h"
+#include "base/platform.h"
 
 #include "text2d/font_atlas.h"
 

@@ -1,6 +1,6 @@
 // Formatting through the system's C runtime: the compiler's own conforming printf would add a
 // sixth of the program's size for captions that only ever format plain strings.
-#include "text2d/format_text.h"
+#include "base/platform.h"
 
 #include <stdio.h>
 

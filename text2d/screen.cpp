@@ -1,7 +1,7 @@
 // Orthographic screen space over the caller's matrices, the texturing switch and the progress bar.
 #include "text2d/screen.h"
 
-#include "base/render_window.h"
+#include "base/platform.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

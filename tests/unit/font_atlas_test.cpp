@@ -2,7 +2,7 @@
 // raster (rows, cells, texture coordinates, texture upload) and the raster's baseline.
 #include "tests/support/recording_gl.h"
 #include "text2d/font_atlas.h"
-#include "text2d/font_raster.h"
+#include "base/platform.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Stream semantics over byte images, the registration of the five operations and the
 // wrappers the engine reads through.
+#include "base/platform.h"
 #include "music/module_source.h"
 #include "music/music_control.h"
 

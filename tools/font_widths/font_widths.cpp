@@ -2,7 +2,7 @@
 // character code, so the Windows and Linux renderers can be compared. With a file name it also
 // writes the atlas bitmap (cells placed as the atlas places them) as a grey PGM, top row first.
 #include "text2d/font_atlas.h"
-#include "text2d/font_raster.h"
+#include "base/platform.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 // song position and starts playback again from there, so the move is heard at once.
 #include "tools/xm/xm_play.h"
 
-#include "music/wave_device.h"
+#include "base/platform.h"
 #include "music/wave_output.h"
 #include "tools/xm/terminal.h"
 #include "tools/xm/xm_song.h"

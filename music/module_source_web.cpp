@@ -1,4 +1,5 @@
-// The song source of the native builds: the song linked into the binary as identifier 102.
+// The page's song: linked into the program as identifier 102.
+#include "base/platform.h"
 #include "music/module_source.h"
 
 extern const unsigned char embeddedSong[];

@@ -1,7 +1,7 @@
 // Test wave device: a call log instead of sound. The mixing thread calls it too, hence the lock.
 #include "tests/support/test_wave_device.h"
 
-#include "music/wave_device.h"
+#include "base/platform.h"
 
 #include <mutex>
 

@@ -1,7 +1,7 @@
 // Test platform layer: stands in for the Win32 and SDL units.
 #include "tests/support/test_platform.h"
 
-#include "app/clock.h"
+#include "base/platform.h"
 #include "app/entry.h"
 #include "app/render_window.h"
 

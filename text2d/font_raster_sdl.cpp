@@ -1,7 +1,7 @@
 // Linux font raster: the face found through fontconfig and drawn with FreeType into the same
 // bottom-up 32-bit bitmap, at the same cell positions and with the same metrics the Windows
 // renderer gives (cell height, rounded advances, baseline at the cell top + ascent).
-#include "text2d/font_raster.h"
+#include "base/platform.h"
 
 #include "text2d/font_atlas.h"
 

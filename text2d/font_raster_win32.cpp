@@ -1,6 +1,6 @@
 // Windows font raster: a memory DC with a bottom-up 32-bit DIB section and a TrueType font,
 // characters drawn with TextOutA (opaque black background, white antialiased text).
-#include "text2d/font_raster.h"
+#include "base/platform.h"
 
 #include "text2d/font_atlas.h"
 

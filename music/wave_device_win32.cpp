@@ -1,6 +1,6 @@
 // The wave device on WINMM: the default wave-out device plays the whole ring as one prepared
 // header in an endless loop, and its byte position is the play position the mixing thread polls.
-#include "music/wave_device.h"
+#include "base/platform.h"
 
 #include <windows.h>
 #include <mmsystem.h>

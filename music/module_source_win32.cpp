@@ -1,4 +1,5 @@
 // The song source of the Windows build: resources of type "XM" in the executable's own image.
+#include "base/platform.h"
 #include "music/module_source.h"
 
 #include <windows.h>

@@ -1,7 +1,9 @@
-// The wave device of programs that only render offline: there is none.
-#include "music/wave_device.h"
+// The capture's wave device: opens, takes the ring and never plays, so its position stays 0
+// and the show's mixing thread renders nothing after start-up. The capture renders the music
+// offline instead, where it cannot depend on timing.
+#include "base/platform.h"
 
-bool waveDeviceOpen(int) { return false; }
+bool waveDeviceOpen(int) { return true; }
 void waveDevicePrepare(int16_t*, uint32_t) {}
 void waveDeviceStart() {}
 uint32_t waveDevicePosition() { return 0; }

@@ -1,5 +1,5 @@
-// Formatting through the standard library.
-#include "text2d/format_text.h"
+// Formatting through the C library.
+#include "base/platform.h"
 
 #include <cstdio>
 

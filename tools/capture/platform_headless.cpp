@@ -1,7 +1,7 @@
 // Headless platform units for the capture: window, clock, message pump and error report.
-#include "tools/capture/headless_platform.h"
+#include "tools/capture/platform_headless.h"
 
-#include "app/clock.h"
+#include "base/platform.h"
 #include "app/entry.h"
 #include "app/render_window.h"
 #include "app/show.h"

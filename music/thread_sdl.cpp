@@ -1,5 +1,5 @@
 // Threads through the standard library, for the Linux programs and the tests.
-#include "music/thread.h"
+#include "base/platform.h"
 
 #include <chrono>
 #include <system_error>

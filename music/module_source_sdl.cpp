@@ -1,0 +1,11 @@
+// The native song: linked into the binary as identifier 102.
+#include "base/platform.h"
+#include "music/module_source.h"
+
+extern const unsigned char embeddedSong[];
+extern const std::size_t embeddedSongSize;
+
+ResourceStream* openPlatformStream(ResourceName name) {
+    if (!name.text && name.id == songResourceId) return newResourceStream(embeddedSong, embeddedSongSize);
+    return newResourceStream(nullptr, 0);
+}
