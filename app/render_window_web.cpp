@@ -8,7 +8,6 @@
 #include "app/show.h"
 #include "base/settings.h"
 #include "gfx/gl_web.h"
-#include "scenes/cube.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -88,7 +87,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zarnexDrawAt(float t, float spin) {
     if (!window) return;
     holdClock();
     showTime = t;
-    spinAngle = spin;
+    sceneInputs.spin = spin;
     renderFrame();
     window->swapBuffers();
 }

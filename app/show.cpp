@@ -6,20 +6,20 @@
 #include "base/settings.h"
 #include "geometry/metaball_field.h"
 #include "music/music_control.h"
-#include "scenes/scenes.h"
 #include "text2d/font_atlas.h"
 #include "text2d/screen.h"
 
 #include <initializer_list>
 
 float showTime = 0.0f;
-FontAtlas* fontAtlas = nullptr;
-MetaballField* metaballField = nullptr;
+SceneInputs sceneInputs = {nullptr, nullptr, 0.0f};
 
 namespace {
 const ScheduleEntry schedule[] = {
-    {0.0f, 15.0f, drawIntroScene},    {15.0f, 53.0f, drawLatticeScene}, {53.0f, 82.0f, drawMetaballScene},
-    {82.0f, 93.0f, drawStarScene},    {93.0f, 123.0f, drawTentacleScene}, {123.0f, showEnd, drawStarScene},
+    {0.0f, 15.0f, drawIntroScene, false},   {15.0f, 53.0f, drawLatticeScene, true},
+    {53.0f, 82.0f, drawMetaballScene, false}, {82.0f, 93.0f, drawStarScene, true},
+    // The tentacles do not show the spin; it keeps counting their frames for the star that follows.
+    {93.0f, 123.0f, drawTentacleScene, true}, {123.0f, showEnd, drawStarScene, true},
 };
 
 bool clockLatched = false;
@@ -32,30 +32,36 @@ const ScheduleEntry* scheduledScene(float t) {
     return nullptr;
 }
 
+float stepShowTime(float time, float& lastReading, long double reading) {
+    const float now = static_cast<float>(reading);
+    const float dt = now - lastReading;
+    lastReading = now;
+    return time + dt * showSpeed;
+}
+
+float spinAfter(const ScheduleEntry& entry, float spin) { return entry.turnsCubes ? spin + spinStep : spin; }
+
 bool renderFrame() {
     if (!clockLatched) {
         lastReading = static_cast<float>(clockSeconds());
         clockLatched = true;
     }
-    // Readings are rounded to single precision before the difference is taken.
-    const float now = static_cast<float>(clockSeconds());
-    const float dt = now - lastReading;
-    lastReading = now;
-    showTime = showTime + dt * showSpeed;
+    showTime = stepShowTime(showTime, lastReading, clockSeconds());
 
     const ScheduleEntry* entry = scheduledScene(showTime);
     if (!entry) return false;
-    entry->draw(showTime - entry->start);
-    drawCaptions(showTime, *fontAtlas);
+    entry->draw(sceneInputs, showTime - entry->start);
+    sceneInputs.spin = spinAfter(*entry, sceneInputs.spin);
+    drawCaptions(showTime, *sceneInputs.font);
     return true;
 }
 
 void startShow(RenderWindow& window) {
     drawProgress(window, 0.0f);
     for (float step : {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f}) drawProgress(window, step);
-    metaballField = new MetaballField(6 * showSettings.polygonCount + 10, 2.0f, 5);
+    sceneInputs.field = new MetaballField(6 * showSettings.polygonCount + 10, 2.0f, 5);
     drawProgress(window, 0.8f);
-    fontAtlas = new FontAtlas("Arial", 42, true, false);
+    sceneInputs.font = new FontAtlas("Arial", 42, true, false);
     drawProgress(window, 0.9f);
     setTexturing(true);
     drawProgress(window, 1.0f);
@@ -64,8 +70,8 @@ void startShow(RenderWindow& window) {
 
 void endShow() {
     musicStop();
-    delete metaballField;
-    metaballField = nullptr;
-    delete fontAtlas;
-    fontAtlas = nullptr;
+    delete sceneInputs.field;
+    sceneInputs.field = nullptr;
+    delete sceneInputs.font;
+    sceneInputs.font = nullptr;
 }

@@ -1,27 +1,35 @@
 // Show time, the scene schedule, start-up and shut-down.
 #pragma once
 
+#include "scenes/scenes.h"
+
 class RenderWindow;
-class FontAtlas;
-class MetaballField;
 
 extern float showTime;
 inline constexpr float showSpeed = 1.0f;
 inline constexpr float showEnd = 136.0f;
 
-extern FontAtlas* fontAtlas;
-extern MetaballField* metaballField;
-
-using SceneRenderer = void (*)(float localTime);
+// What the scenes draw with: built by startShow, released by endShow (null pointers meanwhile).
+// The spin grows by spinStep after every frame of a scene that turns the cubes.
+extern SceneInputs sceneInputs;
+inline constexpr float spinStep = 0.2f;
 
 struct ScheduleEntry {
     float start;
     float end;
     SceneRenderer draw;
+    bool turnsCubes;  // the spin angle turns on after each of its frames
 };
 
 // The entry of the schedule whose interval holds time t, or null once the show is over.
 const ScheduleEntry* scheduledScene(float t);
+
+// The clock step of every frame: show time advanced by the difference of two clock readings, each
+// rounded to single precision first; lastReading becomes this one. The show and the capture's
+// timeline both step through it.
+float stepShowTime(float time, float& lastReading, long double reading);
+// The spin angle after one frame of entry.
+float spinAfter(const ScheduleEntry& entry, float spin);
 
 void startShow(RenderWindow& window);
 bool renderFrame();

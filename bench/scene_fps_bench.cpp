@@ -18,10 +18,10 @@ namespace {
 
 OffscreenGl* gl = nullptr;
 
-void runScene(benchmark::State& state, void (*draw)(float), float start) {
+void runScene(benchmark::State& state, SceneRenderer draw, float start) {
     float t = start;
     for (auto _ : state) {
-        draw(t);
+        draw(sceneInputs, t);
         glFinish();
         t = t + 1.0f / 60.0f;
     }
@@ -46,12 +46,12 @@ int main(int argc, char** argv) {
     }
     gl = new OffscreenGl(1024, 768);
     resizeView(1024, 768);
-    metaballField = new MetaballField(22, 2.0f, 5);
+    sceneInputs.field = new MetaballField(22, 2.0f, 5);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    delete metaballField;
-    metaballField = nullptr;
+    delete sceneInputs.field;
+    sceneInputs.field = nullptr;
     delete gl;
     return 0;
 }

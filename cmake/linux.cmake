@@ -29,7 +29,11 @@ target_link_libraries(zarnex PRIVATE zarnex_sdl_text zarnex_sdl_thread zarnex_sd
 zarnex_target(zarnex_offscreen STATIC tools/common/offscreen_gl.cpp tools/common/png_writer.cpp)
 target_link_libraries(zarnex_offscreen PUBLIC OpenGL::EGL OpenGL::OpenGL GLU)
 
-set(ZARNEX_FONT_RASTER zarnex_sdl_text OpenGL::OpenGL GLU)
+set(ZARNEX_FONT_RASTER zarnex_sdl_text)
+set(ZARNEX_GL OpenGL::OpenGL GLU)
+# The test platform's objects (tests/support) with the native text units and threads, for the
+# tests and the benchmarks.
+set(TEST_PLATFORM test_platform zarnex_sdl_text zarnex_sdl_thread)
 set(ZARNEX_BUILD_ROOT "${PROJECT_SOURCE_DIR}/build" CACHE PATH "Root of the five build trees")
 enable_testing()
 add_subdirectory(tools)

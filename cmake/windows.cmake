@@ -27,6 +27,7 @@ set_source_files_properties(resources/zarnex.rc PROPERTIES OBJECT_DEPENDS
 target_include_directories(zarnex PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/resources)
 
 # The Wine tests' probes, and the raster's advance widths for comparison with the native one.
-set(ZARNEX_FONT_RASTER zarnex_win32_font opengl32 glu32 gdi32)
+set(ZARNEX_FONT_RASTER zarnex_win32_font)
+set(ZARNEX_GL opengl32 glu32 gdi32)
 add_subdirectory(tests/e2e/probe)
 add_subdirectory(tools/font_widths)

@@ -1,11 +1,5 @@
-// The cube primitive of the three cube scenes and the frame-counted spin angle they share.
+// The cube primitive of the three cube scenes, and the arms the star and the tentacles build of it.
 #pragma once
-
-// Degrees; grows by spinStep at the end of every frame of a scene for which advancesSpin holds:
-// the lattice, star and tentacle scenes.
-extern float spinAngle;
-inline constexpr float spinStep = 0.2f;
-bool advancesSpin(void (*draw)(float t));
 
 // The axis-aligned cube from -h to +h on each axis: one GL_QUADS batch of 24 vertices in the
 // current colour, no normals or texture coordinates.

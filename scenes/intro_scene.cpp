@@ -2,12 +2,11 @@
 // 5 s while the stack drifts away from the viewer.
 #include "scenes/scenes.h"
 
-#include "app/show.h"
 #include "text2d/draw_text.h"
 
 #include <GL/gl.h>
 
-void drawIntroScene(float t) {
+void drawIntroScene(const SceneInputs& in, float t) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glEnable(GL_BLEND);
@@ -27,7 +26,7 @@ void drawIntroScene(float t) {
         glTranslatef(0.0f, 0.0f, 2.0f - 0.9f * t);
         glScalef(0.02f, 0.02f, 0.02f);  // one font pixel is 0.02 units
         glTranslatef(-65.0f, -35.0f, 25.0f);
-        drawText(*fontAtlas, 5.0f, 9.0f, "Zarnex");
+        drawText(*in.font, 5.0f, 9.0f, "Zarnex");
         glPopMatrix();
     }
 

@@ -1,5 +1,4 @@
-// The cube lattice scene: 13 x 13 x 13 additive glass cubes under a swinging camera. Also owns
-// the cube primitive and the spin angle that the star and tentacle scenes share.
+// The cube lattice scene: 13 x 13 x 13 additive glass cubes under a swinging camera.
 #include "scenes/cube.h"
 #include "scenes/scenes.h"
 
@@ -8,45 +7,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-float spinAngle = 0.0f;
-
-bool advancesSpin(void (*draw)(float t)) {
-    return draw == drawLatticeScene || draw == drawStarScene || draw == drawTentacleScene;
-}
-
-void drawCube(float h) {
-    glBegin(GL_QUADS);
-    // z = -h, z = +h
-    glVertex3f(-h, -h, -h);
-    glVertex3f(-h, h, -h);
-    glVertex3f(h, h, -h);
-    glVertex3f(h, -h, -h);
-    glVertex3f(-h, -h, h);
-    glVertex3f(-h, h, h);
-    glVertex3f(h, h, h);
-    glVertex3f(h, -h, h);
-    // y = -h, y = +h
-    glVertex3f(-h, -h, -h);
-    glVertex3f(-h, -h, h);
-    glVertex3f(h, -h, h);
-    glVertex3f(h, -h, -h);
-    glVertex3f(-h, h, -h);
-    glVertex3f(-h, h, h);
-    glVertex3f(h, h, h);
-    glVertex3f(h, h, -h);
-    // x = -h, x = +h
-    glVertex3f(-h, -h, -h);
-    glVertex3f(-h, -h, h);
-    glVertex3f(-h, h, h);
-    glVertex3f(-h, h, -h);
-    glVertex3f(h, -h, -h);
-    glVertex3f(h, -h, h);
-    glVertex3f(h, h, h);
-    glVertex3f(h, h, -h);
-    glEnd();
-}
-
-void drawLatticeScene(float t) {
+void drawLatticeScene(const SceneInputs&, float t) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glTranslatef(0.0f, 0.0f, -10.0f);
@@ -75,5 +36,4 @@ void drawLatticeScene(float t) {
     glEnable(GL_TEXTURE_2D);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    spinAngle += spinStep;
 }

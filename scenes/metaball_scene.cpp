@@ -1,7 +1,6 @@
 // The metaball scene: five balls drifting on sine paths, drawn as a translucent additive surface.
 #include "scenes/scenes.h"
 
-#include "app/show.h"
 #include "geometry/metaball_field.h"
 #include "geometry/vec3.h"
 
@@ -21,7 +20,7 @@ void placeMetaballs(MetaballField& field, float t) {
     field.setBall(4, c.set(cosine(0.6f * t), cosine(1.4f * t), sine(0.5f * t)), 0.2f);
 }
 
-void drawMetaballScene(float t) {
+void drawMetaballScene(const SceneInputs& in, float t) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glDisable(GL_TEXTURE_2D);
@@ -31,7 +30,7 @@ void drawMetaballScene(float t) {
     glTranslatef(0.0f, 0.0f, -10.0f);
     glColor4f(0.3f, 0.6f, 0.9f, 0.25f);
 
-    MetaballField& field = *metaballField;
+    MetaballField& field = *in.field;
     placeMetaballs(field, t);
     field.evaluate();
 

@@ -15,22 +15,7 @@ void drawStraightArm(float) {
     glPopMatrix();
 }
 
-void drawSixArms(void (*arm)(float), float t) {
-    // Rotations accumulate: +z, +x, -z, -x, then +y and -y.
-    arm(t);
-    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-    arm(t);
-    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-    arm(t);
-    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
-    arm(t);
-    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
-    arm(t);
-    glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
-    arm(t);
-}
-
-void drawStarScene(float t) {
+void drawStarScene(const SceneInputs& in, float t) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glDisable(GL_TEXTURE_2D);
@@ -39,12 +24,11 @@ void drawStarScene(float t) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glColor4f(0.3f, 0.6f, 0.9f, 0.05f);
-    glRotatef(spinAngle, 0.0f, 1.0f, 0.0f);
+    glRotatef(in.spin, 0.0f, 1.0f, 0.0f);
 
     drawSixArms(drawStraightArm, t);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    spinAngle += spinStep;
     glEnable(GL_TEXTURE_2D);
 }

@@ -20,7 +20,7 @@ void drawBentArm(float t) {
     glPopMatrix();
 }
 
-void drawTentacleScene(float t) {
+void drawTentacleScene(const SceneInputs&, float t) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glDisable(GL_TEXTURE_2D);
@@ -36,7 +36,5 @@ void drawTentacleScene(float t) {
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    // Not read here: it keeps counting frames for the star that follows.
-    spinAngle += spinStep;
     glEnable(GL_TEXTURE_2D);
 }

@@ -39,7 +39,7 @@ void runFrame() {
         firstMeasured = emscripten_get_now();
     }
     const double start = emscripten_get_now();
-    drawLatticeScene(static_cast<float>(frame) / 60.0f);
+    drawLatticeScene(SceneInputs{nullptr, nullptr, 0.0f}, static_cast<float>(frame) / 60.0f);
     glLayerFinishFrame();
     if (frame >= warmUp) layerTimes.push_back(emscripten_get_now() - start);
     if (++frame == warmUp + measured) {

@@ -24,3 +24,14 @@ TEST(Schedule, PicksSceneAndLocalTime) {
     EXPECT_EQ(scheduledScene(136.0f), nullptr);
     EXPECT_EQ(scheduledScene(500.0f), nullptr);
 }
+
+TEST(Schedule, CubeScenesTurnTheSpin) {
+    // The lattice, star and tentacle frames turn it (the tentacles for the star that follows);
+    // the intro and the metaballs leave it.
+    struct Case {
+        float t;
+        float turn;
+    };
+    for (const Case& c : {Case{1, 0}, Case{20, 0.2f}, Case{60, 0}, Case{85, 0.2f}, Case{100, 0.2f}, Case{130, 0.2f}})
+        EXPECT_EQ(spinAfter(*scheduledScene(c.t), 30.0f), 30.0f + c.turn) << c.t;
+}

@@ -2,7 +2,6 @@
 // with a frame-exact clock, and writes the video, the music, stills and a contact sheet.
 #include "app/entry.h"
 #include "app/show.h"
-#include "scenes/cube.h"
 #include "tools/capture/contact_sheet.h"
 #include "tools/capture/platform_headless.h"
 #include "tools/capture/options.h"
@@ -119,7 +118,7 @@ int main(int argc, char** argv) {
     headless::frameIndex = first;
     headless::lastFrame = end - 1;
     showTime = timeline[first].showTime;
-    spinAngle = timeline[first].spinAngle;
+    sceneInputs.spin = timeline[first].spinAngle;
 
     Progress progress(end - first);
     bool pipeBroken = false;

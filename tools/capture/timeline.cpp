@@ -1,8 +1,7 @@
-// Replays the show clock's arithmetic without drawing (see renderFrame and the cube scenes).
+// Replays the show clock's steps without drawing (see renderFrame).
 #include "tools/capture/timeline.h"
 
 #include "app/show.h"
-#include "scenes/cube.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,14 +14,11 @@ std::vector<FrameState> showTimeline(int fps) {
     float time = 0.0f;
     float spin = 0.0f;
     for (int64_t k = 0;; ++k) {
-        const float now = static_cast<float>(captureClock(k, fps));
-        const float dt = now - last;
-        last = now;
-        time = time + dt * showSpeed;
+        time = stepShowTime(time, last, captureClock(k, fps));
         const ScheduleEntry* entry = scheduledScene(time);
         if (!entry) return frames;
         frames.push_back({time, spin});
-        if (advancesSpin(entry->draw)) spin += spinStep;
+        spin = spinAfter(*entry, spin);
     }
 }
 

@@ -29,17 +29,17 @@ protected:
     static void SetUpTestSuite() {
         gl = new OffscreenGl(W, H);
         resizeView(W, H);
-        metaballField = new MetaballField(22, 2.0f, 5);
+        sceneInputs.field = new MetaballField(22, 2.0f, 5);
     }
     static void TearDownTestSuite() {
-        delete metaballField;
-        metaballField = nullptr;
+        delete sceneInputs.field;
+        sceneInputs.field = nullptr;
         delete gl;
         gl = nullptr;
     }
 
-    static std::vector<uint8_t> frame(void (*draw)(float), float t) {
-        draw(t);
+    static std::vector<uint8_t> frame(SceneRenderer draw, float t) {
+        draw(sceneInputs, t);
         return gl->readPixels();
     }
 
@@ -230,7 +230,7 @@ TEST_F(ScenePixels, FirstMetaballFrameIsOneBodyOfTwoLobesJoinedByANeck) {
 
 TEST_F(ScenePixels, StillsOfTheOtherScenes) {
     still("metaballs_65s.png", frame(drawMetaballScene, 12.0f));
-    spinAngle = 25.0f;
+    sceneInputs.spin = 25.0f;
     const auto star = frame(drawStarScene, 0.0f);
     still("star_85s.png", star);
     // The star's centre lies under all six arms' innermost cubes.

@@ -35,11 +35,11 @@ protected:
         resizeView(W, H);
         glEnable(GL_DEPTH_TEST);
         setTexturing(true);
-        fontAtlas = new FontAtlas("Arial", 42, true, false);
+        sceneInputs.font = new FontAtlas("Arial", 42, true, false);
     }
     static void TearDownTestSuite() {
-        delete fontAtlas;
-        fontAtlas = nullptr;
+        delete sceneInputs.font;
+        sceneInputs.font = nullptr;
         delete gl;
         gl = nullptr;
     }
@@ -47,12 +47,12 @@ protected:
     // A show frame: the intro below 15 s, else a black frame standing in for the cube scenes; then the overlay.
     static std::vector<uint8_t> frame(float t, bool captions = true) {
         if (t < 15) {
-            drawIntroScene(t);
+            drawIntroScene(sceneInputs, t);
         } else {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glLoadIdentity();
         }
-        if (captions) drawCaptions(t, *fontAtlas);
+        if (captions) drawCaptions(t, *sceneInputs.font);
         return gl->readPixels();
     }
 
@@ -71,7 +71,7 @@ protected:
 
     static double textWidth(const char* text) {
         double w = 0;
-        for (const char* p = text; *p; ++p) w += fontAtlas->advance[static_cast<unsigned char>(*p)];
+        for (const char* p = text; *p; ++p) w += sceneInputs.font->advance[static_cast<unsigned char>(*p)];
         return w;
     }
 

@@ -70,10 +70,8 @@ std::map<double, bool> stateAfter(const std::vector<GlCall>& calls) {
 
 class CubeScenes : public ::testing::Test {
 protected:
-    void SetUp() override {
-        spinAngle = 0.0f;
-        clearGlCalls();
-    }
+    void SetUp() override { clearGlCalls(); }
+    SceneInputs in{nullptr, nullptr, 0.0f};
 };
 
 }  // namespace
@@ -101,7 +99,7 @@ TEST_F(CubeScenes, CubeIsOneQuadBatchOfTwentyFourVertices) {
 }
 
 TEST_F(CubeScenes, LatticeSetsUpThenDrawsAllCubesFromTheCamera) {
-    drawLatticeScene(0.0f);
+    drawLatticeScene(in, 0.0f);
     const auto& c = glCalls();
     ASSERT_GT(c.size(), 10u);
     const char* prefix[] = {"glClear", "glLoadIdentity", "glTranslatef", "glColor4f", "glDisable",
@@ -143,7 +141,7 @@ TEST_F(CubeScenes, LatticeSetsUpThenDrawsAllCubesFromTheCamera) {
 
 TEST_F(CubeScenes, LatticeCameraSwings) {
     const float t = 7.3f;
-    drawLatticeScene(t);
+    drawLatticeScene(in, t);
     const auto look = callsNamed("gluLookAt");
     ASSERT_EQ(look.size(), 1u);
     const double eye[3] = {2 * std::sin(double(0.1f * t)), 3 * std::cos(double(0.31f * t)), 4 * std::cos(double(t))};
@@ -151,7 +149,7 @@ TEST_F(CubeScenes, LatticeCameraSwings) {
 }
 
 TEST_F(CubeScenes, StarArmsPointAlongTheSixAxes) {
-    drawStarScene(3.0f);
+    drawStarScene(in, 3.0f);
     const auto boxes = eyeBoxes();
     ASSERT_EQ(boxes.size(), 60u);
     const P3 directions[6] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
@@ -164,10 +162,9 @@ TEST_F(CubeScenes, StarArmsPointAlongTheSixAxes) {
         }
 }
 
-TEST_F(CubeScenes, StarTurnsBySpinAngleReadBeforeItGrows) {
-    spinAngle = 30.0f;
-    drawStarScene(0.0f);
-    EXPECT_EQ(spinAngle, 30.2f);
+TEST_F(CubeScenes, StarTurnsBySpinAngle) {
+    in.spin = 30.0f;
+    drawStarScene(in, 0.0f);
     const auto turns = callsNamed("glRotatef");
     ASSERT_EQ(turns.size(), 6u);
     EXPECT_EQ(turns[0].args, (std::vector<double>{30, 0, 1, 0}));
@@ -177,10 +174,10 @@ TEST_F(CubeScenes, StarTurnsBySpinAngleReadBeforeItGrows) {
 }
 
 TEST_F(CubeScenes, TentaclesAtTimeZeroAreTheStarAtSpinZero) {
-    drawStarScene(0.0f);
+    drawStarScene(in, 0.0f);
     const auto star = eyeVertices();
     clearGlCalls();
-    drawTentacleScene(0.0f);
+    drawTentacleScene(in, 0.0f);
     const auto tentacles = eyeVertices();
     ASSERT_EQ(star.size(), 1440u);
     ASSERT_EQ(tentacles.size(), star.size());
@@ -190,7 +187,7 @@ TEST_F(CubeScenes, TentaclesAtTimeZeroAreTheStarAtSpinZero) {
 
 TEST_F(CubeScenes, TentacleArmsBendAndStayCongruent) {
     const float t = 1.3f;
-    drawTentacleScene(t);
+    drawTentacleScene(in, t);
     const auto turns = callsNamed("glRotatef");
     EXPECT_EQ(turns[0].args, (std::vector<double>{27.0f * t, 0, 0, 1}));
     EXPECT_EQ(turns[1].args, (std::vector<double>{39.0f * t, 0, 1, 0}));
@@ -210,36 +207,12 @@ TEST_F(CubeScenes, TentacleArmsBendAndStayCongruent) {
     EXPECT_LT(norm(boxes[9].centre - boxes[0].centre), 44.0);
 }
 
-TEST_F(CubeScenes, SpinAngleCountsFramesOfTheCubeScenesOnly) {
-    MetaballField field(22, 2.0f, 5);
-    FontAtlas atlas("Arial", 42, true, false);
-    metaballField = &field;
-    fontAtlas = &atlas;
-    struct Case {
-        const char* name;
-        void (*draw)(float);
-        float step;
-    };
-    const Case cases[] = {{"intro", drawIntroScene, 0.0f},       {"lattice", drawLatticeScene, 0.2f},
-                          {"metaballs", drawMetaballScene, 0.0f}, {"star", drawStarScene, 0.2f},
-                          {"tentacles", drawTentacleScene, 0.2f}};
-    float expected = 0.0f;
-    for (int round = 0; round < 3; ++round)
-        for (const Case& c : cases) {
-            c.draw(1.0f);
-            expected += c.step;
-            EXPECT_EQ(spinAngle, expected) << c.name;  // accumulated in single precision
-        }
-    metaballField = nullptr;
-    fontAtlas = nullptr;
-}
-
 TEST_F(CubeScenes, EveryCubeAndMetaballSceneLeavesTheSameState) {
     MetaballField field(22, 2.0f, 5);
-    metaballField = &field;
+    in.field = &field;
     struct Case {
         const char* name;
-        void (*draw)(float);
+        SceneRenderer draw;
     };
     const Case cases[] = {{"lattice", drawLatticeScene},
                           {"metaballs", drawMetaballScene},
@@ -247,7 +220,7 @@ TEST_F(CubeScenes, EveryCubeAndMetaballSceneLeavesTheSameState) {
                           {"tentacles", drawTentacleScene}};
     for (const Case& c : cases) {
         clearGlCalls();
-        c.draw(2.0f);
+        c.draw(in, 2.0f);
         const auto& calls = glCalls();
         EXPECT_EQ(calls[0].name, "glClear") << c.name;
         EXPECT_EQ(calls[0].args[0], GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) << c.name;
@@ -263,5 +236,4 @@ TEST_F(CubeScenes, EveryCubeAndMetaballSceneLeavesTheSameState) {
         for (const GlCall& call : callsNamed("glBlendFunc"))
             EXPECT_EQ(call.args, (std::vector<double>{GL_SRC_ALPHA, GL_ONE})) << c.name;
     }
-    metaballField = nullptr;
 }

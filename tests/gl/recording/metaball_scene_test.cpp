@@ -1,6 +1,5 @@
 // The metaball scene as a call sequence: its state set-up, the ball paths, the two identical
 // polygonizer passes and the state it restores.
-#include "app/show.h"
 #include "geometry/metaball_field.h"
 #include "scenes/scenes.h"
 #include "tests/support/recording_gl.h"
@@ -15,12 +14,9 @@ namespace {
 
 class MetaballScene : public ::testing::Test {
 protected:
-    void SetUp() override {
-        metaballField = &field;
-        clearGlCalls();
-    }
-    void TearDown() override { metaballField = nullptr; }
+    void SetUp() override { clearGlCalls(); }
     MetaballField field{22, 2.0f, 5};
+    SceneInputs in{nullptr, &field, 0.0f};
 };
 
 std::string names(const std::vector<GlCall>& calls, size_t from, size_t to) {
@@ -32,7 +28,7 @@ std::string names(const std::vector<GlCall>& calls, size_t from, size_t to) {
 }  // namespace
 
 TEST_F(MetaballScene, DrawsTheSurfaceTwiceBetweenSetUpAndRestore) {
-    drawMetaballScene(0.0f);
+    drawMetaballScene(in, 0.0f);
     const auto& c = glCalls();
     ASSERT_GT(c.size(), 20u);
     EXPECT_EQ(names(c, 0, 11),
@@ -73,7 +69,7 @@ TEST_F(MetaballScene, DrawsTheSurfaceTwiceBetweenSetUpAndRestore) {
 }
 
 TEST_F(MetaballScene, BallsStartInTwoGroups) {
-    drawMetaballScene(0.0f);
+    drawMetaballScene(in, 0.0f);
     const float energies[5] = {0.15f, 0.15f, 0.2f, 0.15f, 0.2f};
     const float centres[5][3] = {{1, 1, 0}, {0, 1, 1}, {1, 1, 0}, {0, 1, 1}, {1, 1, 0}};
     for (int b = 0; b < 5; ++b) {
@@ -85,11 +81,11 @@ TEST_F(MetaballScene, BallsStartInTwoGroups) {
 }
 
 TEST_F(MetaballScene, PicturesDependOnTimeAlone) {
-    drawMetaballScene(5.0f);
+    drawMetaballScene(in, 5.0f);
     const auto first = glCalls();
-    drawMetaballScene(17.0f);
+    drawMetaballScene(in, 17.0f);
     clearGlCalls();
-    drawMetaballScene(5.0f);
+    drawMetaballScene(in, 5.0f);
     ASSERT_EQ(glCalls().size(), first.size());
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(glCalls()[i].args, first[i].args) << i;
 }

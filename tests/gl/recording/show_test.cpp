@@ -43,8 +43,8 @@ TEST(Show, StartUpFramesAndEnd) {
     startShow(window);
     EXPECT_EQ(fillEnds(), (std::vector<int>{138, 198, 258, 318, 378, 438, 498, 557, 618, 677, 738}));
     EXPECT_EQ(testPlatform::swaps, 11);
-    ASSERT_NE(metaballField, nullptr);
-    ASSERT_NE(fontAtlas, nullptr);
+    ASSERT_NE(sceneInputs.field, nullptr);
+    ASSERT_NE(sceneInputs.font, nullptr);
     EXPECT_EQ(barsBefore("glGenTextures"), 9);  // the atlas texture: after bar 0.8, before bar 0.9
     // Texturing is switched on after bar 0.9 and stays on through bar 1.
     const auto& calls = glCalls();
@@ -117,8 +117,8 @@ TEST(Show, StartUpFramesAndEnd) {
     EXPECT_EQ(testPlatform::swaps, 1);
 
     endShow();
-    EXPECT_EQ(metaballField, nullptr);
-    EXPECT_EQ(fontAtlas, nullptr);
+    EXPECT_EQ(sceneInputs.field, nullptr);
+    EXPECT_EQ(sceneInputs.font, nullptr);
     EXPECT_TRUE(liveTextureNames().empty());
     delete[] keyState;
     keyState = nullptr;

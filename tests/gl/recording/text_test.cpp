@@ -193,7 +193,7 @@ TEST_F(TextGl, OverlayShrinksToPointSevenAt60AndPointThreeFiveAt80) {
 }
 
 TEST_F(TextGl, IntroStacks25CopiesWithTheFadingColour) {
-    fontAtlas = atlas;
+    const SceneInputs in{atlas, nullptr, 0.0f};
     struct Case {
         float t;
         float alpha;
@@ -201,7 +201,7 @@ TEST_F(TextGl, IntroStacks25CopiesWithTheFadingColour) {
     for (const Case& k : {Case{3, 4 * (-2.0f / 15) * (1 + 2.0f / 15) * 0.2f}, Case{5, 0}, Case{12.5f, 0.2f},
                           Case{15, 0.8f * (2.0f / 3) * (1.0f / 3)}}) {
         clearGlCalls();
-        drawIntroScene(k.t);
+        drawIntroScene(in, k.t);
         const auto colour = callsNamed("glColor4f");
         ASSERT_EQ(colour.size(), 1u);
         EXPECT_EQ(colour[0].args[0], 0.3f);
@@ -216,7 +216,7 @@ TEST_F(TextGl, IntroStacks25CopiesWithTheFadingColour) {
     // The per-copy transform at t = 10: one step nearer each copy, then the drifting stack.
     const auto translations = callsNamed("glTranslatef");
     clearGlCalls();
-    drawIntroScene(10);
+    drawIntroScene(in, 10);
     const auto& c = glCalls();
     std::string head;
     for (size_t i = 0; i < 13; ++i) head += c[i].name + " ";
@@ -235,5 +235,4 @@ TEST_F(TextGl, IntroStacks25CopiesWithTheFadingColour) {
     EXPECT_EQ(c[n - 3].name + " " + c[n - 2].name + " " + c[n - 1].name, "glLoadIdentity glDepthMask glDisable");
     EXPECT_EQ(c[n - 2].args[0], GL_TRUE);
     EXPECT_EQ(c[n - 1].args[0], GL_BLEND);
-    fontAtlas = nullptr;
 }
