@@ -2,29 +2,29 @@
 # The whole show captured headless at 5 frames per second (60 would take many minutes on a
 # software renderer): a 136 s video with its music, and stills that show each scene.
 source "$(dirname "$0")/lib/native.sh"
-need_program "$CAPTURE"
+zx_need "$ZX_CAPTURE"
 
-out=$WORK/out
-"$CAPTURE" --out "$out" --fps 5 --still 12.5,30,60,100 --sheet >"$WORK/capture.out" 2>&1 ||
-  fail "capture failed: $(tail -n 5 "$WORK/capture.out")"
+out=$ZX_TMP/out
+"$ZX_CAPTURE" --out "$out" --fps 5 --still 12.5,30,60,100 --sheet >"$ZX_TMP/capture.out" 2>&1 ||
+  zx_fail "capture failed: $(tail -n 5 "$ZX_TMP/capture.out")"
 
 probe() {  # stream selector, entries
   ffprobe -v error -select_streams "$1" -show_entries "$2" -of default=noprint_wrappers=1:nokey=1 "$out/zarnex.mp4"
 }
-[ "$(probe v stream=codec_name)" = h264 ] || fail "video codec: $(probe v stream=codec_name)"
-[ "$(probe v stream=nb_frames)" = 680 ] || fail "video frames: $(probe v stream=nb_frames)"
-[ "$(probe a stream=codec_name)" = aac ] || fail "no AAC audio track"
+[ "$(probe v stream=codec_name)" = h264 ] || zx_fail "video codec: $(probe v stream=codec_name)"
+[ "$(probe v stream=nb_frames)" = 680 ] || zx_fail "video frames: $(probe v stream=nb_frames)"
+[ "$(probe a stream=codec_name)" = aac ] || zx_fail "no AAC audio track"
 for kind in v a; do
   duration=$(probe "$kind" stream=duration)
-  awk -v d="$duration" 'BEGIN { exit !(d > 135.95 && d < 136.05) }' || fail "stream $kind lasts $duration s"
+  awk -v d="$duration" 'BEGIN { exit !(d > 135.95 && d < 136.05) }' || zx_fail "stream $kind lasts $duration s"
 done
 # The WAV holds exactly 136 s of 44.1 kHz 16-bit stereo after its 44-byte header.
-[ "$(stat -c %s "$out/zarnex.wav")" -eq $((44 + 136 * 44100 * 4)) ] || fail "WAV size"
+[ "$(stat -c %s "$out/zarnex.wav")" -eq $((44 + 136 * 44100 * 4)) ] || zx_fail "WAV size"
 
 # Pixel statistics of each still: where the lit pixels are, how many, and their colour.
-E2E_DIR=$E2E_DIR python3 - "$out" <<'PY' || fail "stills"
+ZX_E2E=$ZX_E2E python3 - "$out" <<'PY' || zx_fail "stills"
 import sys
-sys.path.insert(0, __import__("os").environ["E2E_DIR"] + "/lib")
+sys.path.insert(0, __import__("os").environ["ZX_E2E"] + "/lib")
 from png_stats import stats
 out = sys.argv[1]
 checks = {

@@ -3,23 +3,23 @@
 # screen and a centred window on a larger one, Escape and closing the window end it with exit
 # code 0, and a missing sound device ends start-up with the error text.
 source "$(dirname "$0")/lib/native.sh"
-need_program "$SHOW"
+zx_need "$ZX_SHOW"
 
 # Starts the show with the given audio driver; sets SHOW_PID.
 start_show() {  # audio driver
-  SDL_AUDIODRIVER=$1 "$SHOW" >"$WORK/show.out" 2>&1 &
+  SDL_AUDIODRIVER=$1 "$ZX_SHOW" >"$ZX_TMP/show.out" 2>&1 &
   SHOW_PID=$!
-  STARTED_PIDS+=("$SHOW_PID")
+  ZX_PIDS+=("$SHOW_PID")
 }
 
 show_state() {
-  if wait_exit "$SHOW_PID" 0; then echo "ended with exit code $EXIT_CODE"; else echo "still running"; fi
+  if zx_wait_pid "$SHOW_PID" 0; then echo "ended with exit code $ZX_EXIT"; else echo "still running"; fi
   xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' ';'
-  tail -n 5 "$WORK/show.out"
+  tail -n 5 "$ZX_TMP/show.out"
 }
 
 expect_exit_zero() {  # what
-  [ "$EXIT_CODE" -eq 0 ] || fail "$1: exit code $EXIT_CODE"
+  [ "$ZX_EXIT" -eq 0 ] || zx_fail "$1: exit code $ZX_EXIT"
 }
 
 geometry() {  # window id -> "x y width height"
@@ -28,42 +28,42 @@ geometry() {  # window id -> "x y width height"
 
 # No display at all: the window cannot be made, the text goes to stderr, exit code 0.
 rc=0
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "$SHOW" >"$WORK/show.out" 2>&1 || rc=$?
-[ "$rc" -eq 0 ] || fail "no display: exit code $rc"
-grep -q "Create window failed" "$WORK/show.out" || fail "no display: $(cat "$WORK/show.out")"
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "$ZX_SHOW" >"$ZX_TMP/show.out" 2>&1 || rc=$?
+[ "$rc" -eq 0 ] || zx_fail "no display: exit code $rc"
+grep -q "Create window failed" "$ZX_TMP/show.out" || zx_fail "no display: $(cat "$ZX_TMP/show.out")"
 
-start_xvfb 1024x768
+zx_xvfb 1024x768
 start_show dummy
-win=$(wait_window Zarnex 60) || fail "no window titled Zarnex: $(show_state)"
-[ "$(geometry "$win")" = "0 0 1024 768" ] || fail "full screen: window at $(geometry "$win")"
-key_until_exit "$SHOW_PID" "$win" Escape 60 || fail "Escape did not end the show"
+win=$(zx_wait_window Zarnex 60) || zx_fail "no window titled Zarnex: $(show_state)"
+[ "$(geometry "$win")" = "0 0 1024 768" ] || zx_fail "full screen: window at $(geometry "$win")"
+zx_key_until_exit "$SHOW_PID" "$win" Escape 60 || zx_fail "Escape did not end the show"
 expect_exit_zero "Escape"
 
-start_xvfb 1024x768
+zx_xvfb 1024x768
 start_show dummy
-win=$(wait_window Zarnex 60) || fail "no window titled Zarnex (second run): $(show_state)"
-python3 "$E2E_DIR/lib/x11_close.py" "$win"
-wait_exit "$SHOW_PID" 60 || fail "closing the window did not end the show"
+win=$(zx_wait_window Zarnex 60) || zx_fail "no window titled Zarnex (second run): $(show_state)"
+python3 "$ZX_E2E/lib/x11_close.py" "$win"
+zx_wait_pid "$SHOW_PID" 60 || zx_fail "closing the window did not end the show"
 expect_exit_zero "closing the window"
 
 # No sound device: the text goes to stderr and to an error box when the desktop can show one
 # (SDL needs zenity for it here); dismissing the box ends the program with exit code 0.
 start_show no-such-driver
 for ((i = 0; i < 600; i++)); do
-  wait_exit "$SHOW_PID" 0 && break
+  zx_wait_pid "$SHOW_PID" 0 && break
   sleep 0.1
   box=$(xdotool search --onlyvisible --name '^ERROR$' 2>/dev/null | head -n1 || true)
   [ -n "$box" ] && xdotool key --window "$box" Return 2>/dev/null || true
 done
-kill -0 "$SHOW_PID" 2>/dev/null && fail "no sound device: the program did not end"
-grep -q "Failed to init sound system" "$WORK/show.out" || fail "error text: $(cat "$WORK/show.out")"
+kill -0 "$SHOW_PID" 2>/dev/null && zx_fail "no sound device: the program did not end"
+grep -q "Failed to init sound system" "$ZX_TMP/show.out" || zx_fail "error text: $(cat "$ZX_TMP/show.out")"
 expect_exit_zero "no sound device"
 
 # A screen without a 1024 x 768 mode: a centred window instead of a mode change.
-start_xvfb 1280x1024
+zx_xvfb 1280x1024
 start_show dummy
-win=$(wait_window Zarnex 60) || fail "no window on the larger screen"
-[ "$(geometry "$win")" = "128 128 1024 768" ] || fail "windowed: window at $(geometry "$win")"
-key_until_exit "$SHOW_PID" "$win" Escape 60 || fail "Escape did not end the windowed show"
+win=$(zx_wait_window Zarnex 60) || zx_fail "no window on the larger screen"
+[ "$(geometry "$win")" = "128 128 1024 768" ] || zx_fail "windowed: window at $(geometry "$win")"
+zx_key_until_exit "$SHOW_PID" "$win" Escape 60 || zx_fail "Escape did not end the windowed show"
 expect_exit_zero "Escape (windowed)"
 echo "PASS"

@@ -5,19 +5,19 @@
 source "$(dirname "$0")/lib/native.sh"
 WEB=$ZARNEX_BUILD_ROOT/web
 XM=$ZARNEX_BUILD_ROOT/release/tools/xm/zarnex-xm
-need_program "$CAPTURE"
-need_program "$XM"
-[ -f "$WEB/index.html" ] && [ -f "$WEB/zarnex.js" ] && [ -f "$WEB/zarnex.wasm" ] || fail "missing $WEB (build the web tree first)"
-[ -x "${ZARNEX_CHROMIUM:-/usr/bin/chromium}" ] || fail "missing Chromium (run scripts/setup.sh)"
-[ -d "$E2E_DIR/web/node_modules/puppeteer-core" ] || fail "missing the test's Node.js packages (run scripts/setup.sh)"
+zx_need "$ZX_CAPTURE"
+zx_need "$XM"
+[ -f "$WEB/index.html" ] && [ -f "$WEB/zarnex.js" ] && [ -f "$WEB/zarnex.wasm" ] || zx_fail "missing $WEB (build the web tree first)"
+[ -x "${ZARNEX_CHROMIUM:-/usr/bin/chromium}" ] || zx_fail "missing Chromium (run scripts/setup.sh)"
+[ -d "$ZX_E2E/web/node_modules/puppeteer-core" ] || zx_fail "missing the test's Node.js packages (run scripts/setup.sh)"
 
 # The page, with its scripts and the song, stays within 1 MB before compression.
 size=$(cat "$WEB/index.html" "$WEB/zarnex.js" "$WEB/zarnex.wasm" | wc -c)
 echo "page size: $size bytes"
-[ "$size" -le 1048576 ] || fail "the page is $size bytes"
+[ "$size" -le 1048576 ] || zx_fail "the page is $size bytes"
 
 run() {  # case, arguments...
-  node "$E2E_DIR/web/show_test.mjs" "$@" || fail "browser case $1"
+  node "$ZX_E2E/web/show_test.mjs" "$@" || zx_fail "browser case $1"
 }
 
 run page "$WEB"
@@ -27,11 +27,11 @@ run no-audio "$WEB"
 fps=30
 times=(3 25 65 85 100)
 for t in "${times[@]}"; do
-  "$CAPTURE" --out "$WORK/ref" --fps $fps --start "$t" --end "$t.1" --still "$t" --no-video >"$WORK/capture.out" 2>&1 ||
-    fail "capture at $t s: $(tail -n 3 "$WORK/capture.out")"
+  "$ZX_CAPTURE" --out "$ZX_TMP/ref" --fps $fps --start "$t" --end "$t.1" --still "$t" --no-video >"$ZX_TMP/capture.out" 2>&1 ||
+    zx_fail "capture at $t s: $(tail -n 3 "$ZX_TMP/capture.out")"
 done
-run stills "$WEB" "$WORK/ref" $fps "$(IFS=,; echo "${times[*]}")" ${ZARNEX_WEB_STILLS:-}
+run stills "$WEB" "$ZX_TMP/ref" $fps "$(IFS=,; echo "${times[*]}")" ${ZARNEX_WEB_STILLS:-}
 
-"$XM" render "$ZARNEX_SOURCE/resources/song.xm" "$WORK/song.wav" --seconds 10 >/dev/null || fail "offline render"
-run audio "$WEB" "$WORK/song.wav"
+"$XM" render "$ZARNEX_SOURCE/resources/song.xm" "$ZX_TMP/song.wav" --seconds 10 >/dev/null || zx_fail "offline render"
+run audio "$WEB" "$ZX_TMP/song.wav"
 echo "PASS"

@@ -5,42 +5,42 @@
 # no sound device fail with a message.
 source "$(dirname "$0")/lib/native.sh"
 XM=$ZARNEX_BUILD_ROOT/release/tools/xm/zarnex-xm
-need_program "$XM"
+zx_need "$XM"
 SONG=$ZARNEX_SOURCE/resources/song.xm
 SHORT=$ZARNEX_SOURCE/tests/fuzz/corpus/effects_linear.xm  # one pass is 1.44 s
-cd "$WORK"
+cd "$ZX_TMP"
 
 # Plays through the disk driver with no terminal; the recording lands in $1.raw.
 play_to_disk() {  # name, play arguments...
   local name=$1
   shift
-  timeout 60 env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/$name.raw" "$XM" play "$@" </dev/null \
-    >"$WORK/$name.out" 2>"$WORK/$name.err" || fail "play $*: exit code $? $(cat "$WORK/$name.err")"
-  ! grep -q "order" "$WORK/$name.out" || fail "play $*: a live line without a terminal"
+  timeout 60 env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$ZX_TMP/$name.raw" "$XM" play "$@" </dev/null \
+    >"$ZX_TMP/$name.out" 2>"$ZX_TMP/$name.err" || zx_fail "play $*: exit code $? $(cat "$ZX_TMP/$name.err")"
+  ! grep -q "order" "$ZX_TMP/$name.out" || zx_fail "play $*: a live line without a terminal"
 }
 
 play_to_disk song "$SONG" --seconds 3
 "$XM" render "$SONG" song.wav --seconds 4 >/dev/null
-python3 "$E2E_DIR/lib/pcm_compare.py" song.raw song.wav 2.9 || fail "the song as played differs from its render"
+python3 "$ZX_E2E/lib/pcm_compare.py" song.raw song.wav 2.9 || zx_fail "the song as played differs from its render"
 
 # One pass and then the end, on its own; with --loop it goes on into the next pass.
 play_to_disk pass "$SHORT"
 "$XM" render "$SHORT" pass.wav --pass >/dev/null
 pass_seconds=$(python3 -c "import os; print((os.path.getsize('pass.wav') - 44) / 4 / 44100)")
-python3 "$E2E_DIR/lib/pcm_compare.py" pass.raw pass.wav "$pass_seconds" || fail "one pass as played differs"
+python3 "$ZX_E2E/lib/pcm_compare.py" pass.raw pass.wav "$pass_seconds" || zx_fail "one pass as played differs"
 play_to_disk loop "$SHORT" --loop --seconds 3.5
 "$XM" render "$SHORT" loop.wav --seconds 4 >/dev/null
-python3 "$E2E_DIR/lib/pcm_compare.py" loop.raw loop.wav 3.4 || fail "the looping song as played differs"
+python3 "$ZX_E2E/lib/pcm_compare.py" loop.raw loop.wav 3.4 || zx_fail "the looping song as played differs"
 
 expect_exit() {  # code, what, command...
   local code=$1 what=$2
   shift 2
   set +e
-  "$@" >"$WORK/bad.out" 2>&1 </dev/null
+  "$@" >"$ZX_TMP/bad.out" 2>&1 </dev/null
   local got=$?
   set -e
-  [ "$got" -eq "$code" ] || fail "$what: exit code $got, expected $code: $(cat "$WORK/bad.out")"
-  grep -q . "$WORK/bad.out" || fail "$what: no message"
+  [ "$got" -eq "$code" ] || zx_fail "$what: exit code $got, expected $code: $(cat "$ZX_TMP/bad.out")"
+  grep -q . "$ZX_TMP/bad.out" || zx_fail "$what: no message"
 }
 printf 'not a module' >text.xm
 touch bad.out
@@ -48,16 +48,16 @@ before=$(ls)
 expect_exit 1 "not a module" env SDL_AUDIODRIVER=dummy "$XM" play text.xm
 expect_exit 1 "missing file" env SDL_AUDIODRIVER=dummy "$XM" play none.xm
 expect_exit 1 "no sound device" env SDL_AUDIODRIVER=no-such-driver "$XM" play "$SONG"
-grep -q "sound device" bad.out || fail "no sound device: $(cat bad.out)"
+grep -q "sound device" bad.out || zx_fail "no sound device: $(cat bad.out)"
 expect_exit 2 "bad option" env SDL_AUDIODRIVER=dummy "$XM" play "$SONG" --loud
 expect_exit 2 "bad seconds" env SDL_AUDIODRIVER=dummy "$XM" play "$SONG" --seconds -1
 expect_exit 2 "no song" "$XM" play
-[ "$(ls)" = "$before" ] || fail "bad input wrote files: $(ls)"
+[ "$(ls)" = "$before" ] || zx_fail "bad input wrote files: $(ls)"
 
 # In a terminal: a private tmux server, a shell that reports the exit code and the terminal
 # mode after each run.
-SOCKET=$WORK/tmux.socket
-trap 'tmux -S "$SOCKET" kill-server 2>/dev/null || true; cleanup' EXIT
+SOCKET=$ZX_TMP/tmux.socket
+trap 'tmux -S "$SOCKET" kill-server 2>/dev/null || true; zx_cleanup' EXIT
 tmux -S "$SOCKET" new-session -d -x 160 -y 20 "env -i PATH=$PATH HOME=$HOME TERM=xterm SDL_AUDIODRIVER=dummy bash --norc --noprofile"
 screen() { tmux -S "$SOCKET" capture-pane -p; }
 keys() { tmux -S "$SOCKET" send-keys "$@"; }
@@ -72,7 +72,7 @@ wait_line() {  # extended regex, what
     fi
     sleep 0.1
   done
-  fail "$2: the pane shows: $(screen | grep -v '^$' | tail -n3)"
+  zx_fail "$2: the pane shows: $(screen | grep -v '^$' | tail -n3)"
 }
 start_play() {
   keys "clear; $XM play $SONG; echo \"EXIT=\$?\"; stty -a | grep -qw -- -icanon && echo RAW || echo COOKED" Enter
@@ -84,8 +84,8 @@ expect_end() {  # exit code, what
     screen | grep -qxE 'RAW|COOKED' && break
     sleep 0.1
   done
-  screen | grep -qx "EXIT=$1" || fail "$2: $(screen | grep EXIT=)"
-  screen | grep -qx COOKED || fail "$2: the terminal was left in raw mode"
+  screen | grep -qx "EXIT=$1" || zx_fail "$2: $(screen | grep EXIT=)"
+  screen | grep -qx COOKED || zx_fail "$2: the terminal was left in raw mode"
 }
 
 start_play
@@ -98,7 +98,7 @@ wait_line ' order 1/18 ' "left arrow" >/dev/null
 keys Space
 first=$(wait_line ' paused$' "space")
 sleep 0.5
-[ "$(wait_line ' paused$' "still paused")" = "$first" ] || fail "the line moved while paused"
+[ "$(wait_line ' paused$' "still paused")" = "$first" ] || zx_fail "the line moved while paused"
 keys Space
 wait_line '\]$' "space again" >/dev/null
 keys q
