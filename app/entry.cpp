@@ -5,16 +5,12 @@
 #include "app/show.h"
 #include "base/settings.h"
 
-#include <cstring>
-
 unsigned char* keyState = nullptr;
 
 namespace {
 // An Escape key-down since the loop last looked: a quick tap is pressed and released within
 // one drain of the queue, and the key's state alone would forget it.
 bool escapePressed = false;
-// The one start-up failure a show may play on after.
-const char* const soundFailure = "Failed to init sound system";
 }  // namespace
 
 bool escapeUp() { return keyState[escapeKey] == 0; }
@@ -40,37 +36,17 @@ void runMessageLoop(RenderWindow& window) {
     }
 }
 
-RenderWindow* beginShow(bool fullScreen, bool playSilently) {
-    keyState = new unsigned char[256];
-    std::memset(keyState, 0, 256);
+int runShow(bool fullScreen) {
     RenderWindow* window = nullptr;
     try {
-        window = new RenderWindow("Zarnex", showSettings.width, showSettings.height, showSettings.colorBits,
-                                  fullScreen);
-        startShow(*window);
-        return window;
+        beginShow(window, fullScreen);
+        runMessageLoop(*window);
+        finishShow(window);
     } catch (const char* text) {
         // Nothing already built is torn down here: the process end releases it.
         showErrorBox(text);
-        // The music starts last: everything else is built, so the show can go on silently.
-        if (playSilently && window && std::strcmp(text, soundFailure) == 0) return window;
-    }
-    delete[] keyState;
-    keyState = nullptr;
-    return nullptr;
-}
-
-void finishShow(RenderWindow* window) {
-    endShow();
-    delete window;
-    delete[] keyState;
-    keyState = nullptr;
-}
-
-int runShow(bool fullScreen) {
-    if (RenderWindow* window = beginShow(fullScreen)) {
-        runMessageLoop(*window);
-        finishShow(window);
+        delete[] keyState;
+        keyState = nullptr;
     }
     return 0;
 }

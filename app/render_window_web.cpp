@@ -12,6 +12,8 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstring>
+
 struct RenderWindow::State {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
 };
@@ -19,6 +21,8 @@ struct RenderWindow::State {
 namespace {
 RenderWindow* window = nullptr;
 bool started = false;
+// The one failure a page survives: without sound the show still plays.
+const char* const soundFailure = "Failed to init sound system";
 
 EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* event, void*) {
     if (!keyState) return EM_FALSE;
@@ -73,12 +77,22 @@ bool pumpMessages() { return false; }
 
 void showErrorBox(const char* text) { pageShowError(text); }
 
-// Called by the page on the first click or key press. Without sound the show still plays.
+// Called by the page on the first click or key press.
 extern "C" EMSCRIPTEN_KEEPALIVE void zarnexStart() {
     if (started) return;
     started = true;
-    window = beginShow(showSettings.fullScreen, true);
-    if (window) emscripten_set_main_loop(framePass, 0, EM_FALSE);
+    try {
+        beginShow(window, showSettings.fullScreen);
+    } catch (const char* text) {
+        showErrorBox(text);
+        // The music starts last: everything else is built, so the show goes on silently.
+        if (!window || std::strcmp(text, soundFailure) != 0) {
+            delete[] keyState;
+            keyState = nullptr;
+            return;
+        }
+    }
+    emscripten_set_main_loop(framePass, 0, EM_FALSE);
 }
 
 // Test hook: stops the show clock and draws the frame at show time t with the cube scenes'

@@ -32,15 +32,6 @@ const ScheduleEntry* scheduledScene(float t) {
     return nullptr;
 }
 
-float stepShowTime(float time, float& lastReading, long double reading) {
-    const float now = static_cast<float>(reading);
-    const float dt = now - lastReading;
-    lastReading = now;
-    return time + dt * showSpeed;
-}
-
-float spinAfter(const ScheduleEntry& entry, float spin) { return entry.turnsCubes ? spin + spinStep : spin; }
-
 bool renderFrame() {
     if (!clockLatched) {
         lastReading = static_cast<float>(clockSeconds());

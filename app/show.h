@@ -27,9 +27,14 @@ const ScheduleEntry* scheduledScene(float t);
 // The clock step of every frame: show time advanced by the difference of two clock readings, each
 // rounded to single precision first; lastReading becomes this one. The show and the capture's
 // timeline both step through it.
-float stepShowTime(float time, float& lastReading, long double reading);
+inline float stepShowTime(float time, float& lastReading, long double reading) {
+    const float now = static_cast<float>(reading);
+    const float dt = now - lastReading;
+    lastReading = now;
+    return time + dt * showSpeed;
+}
 // The spin angle after one frame of entry.
-float spinAfter(const ScheduleEntry& entry, float spin);
+inline float spinAfter(const ScheduleEntry& entry, float spin) { return entry.turnsCubes ? spin + spinStep : spin; }
 
 void startShow(RenderWindow& window);
 bool renderFrame();
