@@ -5,17 +5,17 @@
 #   bench/first_frame.sh [RUNS] [SHOW]    (defaults: 9 runs of build/release/zarnex)
 source "$(dirname "$0")/../tests/e2e/lib/native.sh"
 runs=${1:-9}
-SHOW=${2:-$SHOW}
-need_program "$SHOW"
-cc -shared -fPIC -O2 -o "$WORK/probe.so" "$E2E_DIR/../../bench/first_frame/probe.c" -ldl
-start_xvfb 1024x768
+ZX_SHOW=${2:-$ZX_SHOW}
+zx_need "$ZX_SHOW"
+cc -shared -fPIC -O2 -o "$ZX_TMP/probe.so" "$ZX_E2E/../../bench/first_frame/probe.c" -ldl
+zx_xvfb 1024x768
 for ((i = 0; i < runs; i++)); do
-  ZARNEX_PROBE_T0=$(date +%s%N) ZARNEX_PROBE_EXIT=1 LD_PRELOAD=$WORK/probe.so SDL_AUDIODRIVER=dummy \
-    "$SHOW" 2>&1 | grep '^probe ' >"$WORK/run.$i" || true
+  ZARNEX_PROBE_T0=$(date +%s%N) ZARNEX_PROBE_EXIT=1 LD_PRELOAD=$ZX_TMP/probe.so SDL_AUDIODRIVER=dummy \
+    "$ZX_SHOW" 2>&1 | grep '^probe ' >"$ZX_TMP/run.$i" || true
 done
 echo "start-up to the first frame, ms since exec: begin and end of each call, and the processor time"
 echo "the process had used by its end (median of $runs runs; on a busy machine the processor time is the steadier figure):"
-cat "$WORK"/run.* | python3 -c '
+cat "$ZX_TMP"/run.* | python3 -c '
 import sys, statistics
 rows = {}
 order = []
