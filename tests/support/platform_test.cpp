@@ -1,4 +1,4 @@
-// Test platform layer: stands in for the Win32 and SDL units.
+// The test platform (_test): window, clock, message queue and error box stand-ins.
 #include "tests/support/test_platform.h"
 
 #include "base/platform.h"
