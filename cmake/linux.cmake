@@ -39,11 +39,6 @@ add_executable(zarnex ${SDL_SOURCES})
 target_compile_options(zarnex PRIVATE ${ZARNEX_WARNINGS})
 target_link_libraries(zarnex PRIVATE "$<LINK_GROUP:RESCAN,${ZARNEX_LIBS}>" zarnex_all PkgConfig::SDL2 OpenGL::GL GLU)
 
-# Offscreen Mesa context shared by the pixel tests and the capture tool.
-add_library(zarnex_offscreen STATIC tools/common/offscreen_gl.cpp tools/common/png_writer.cpp)
-target_compile_options(zarnex_offscreen PRIVATE ${ZARNEX_WARNINGS})
-target_link_libraries(zarnex_offscreen PUBLIC OpenGL::EGL OpenGL::OpenGL GLU)
-
 set(ZARNEX_BUILD_ROOT "${PROJECT_SOURCE_DIR}/build" CACHE PATH "Root of the four build trees")
 enable_testing()
 add_subdirectory(tools)
