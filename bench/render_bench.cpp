@@ -5,7 +5,7 @@
 #include "music/music_control.h"
 #include "music/offline_render.h"
 #include "music/xm_loader.h"
-#include "tools/common/example_song.h"
+#include "tests/support/example_song.h"
 
 #include <benchmark/benchmark.h>
 

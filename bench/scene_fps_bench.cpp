@@ -6,7 +6,7 @@
 #include "geometry/metaball_field.h"
 #include "scenes/cube.h"
 #include "scenes/scenes.h"
-#include "tools/common/offscreen_gl.h"
+#include "tools/offscreen/offscreen_gl.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>

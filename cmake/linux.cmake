@@ -25,10 +25,6 @@ zarnex_target(zarnex_headless_audio OBJECT music/wave_device_headless.cpp)
 zarnex_target(zarnex EXECUTABLE ${SDL_SOURCES})
 target_link_libraries(zarnex PRIVATE zarnex_sdl_text zarnex_sdl_thread zarnex_sdl_audio zarnex_show OpenGL::GL GLU)
 
-# Offscreen Mesa context shared by the pixel tests and the capture tool.
-zarnex_target(zarnex_offscreen STATIC tools/common/offscreen_gl.cpp tools/common/png_writer.cpp)
-target_link_libraries(zarnex_offscreen PUBLIC OpenGL::EGL OpenGL::OpenGL GLU)
-
 set(ZARNEX_FONT_RASTER zarnex_sdl_text)
 set(ZARNEX_GL OpenGL::OpenGL GLU)
 # The test platform's objects (tests/support) with the native text units and threads, for the

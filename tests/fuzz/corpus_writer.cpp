@@ -1,6 +1,6 @@
 // Writes the fuzzers' seed modules (kept in tests/fuzz/corpus/): small songs that reach every
 // part of the loader and player. Usage: fuzz_corpus_writer DIRECTORY
-#include "tools/common/example_song.h"
+#include "tests/support/example_song.h"
 #include "tools/common/xm_writer.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // The show's song: the committed file is what the composer writes today, and the score keeps
 // to its key.
-#include "tools/common/song_composer.h"
-#include "tools/common/song_instruments.h"
+#include "tools/compose/song_composer.h"
+#include "tools/compose/song_instruments.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ TEST(Song, CommittedFileIsWhatTheComposerWrites) {
 TEST(Song, PitchedNotesStayInTheKey) {
     const XmSong song = composeSong();
     const std::set<int> key = {2, 4, 5, 7, 9, 10, 0, 1};  // D E F G A Bb C, and C#
-    const std::set<int> pitched = {Bass, Pad, Lead, Chord, Bell};
+    const std::set<int> pitched = {instrumentBass, instrumentPad, instrumentLead, instrumentChord, instrumentBell};
     std::vector<int> instrument(static_cast<size_t>(song.channels), 0);
     int checked = 0;
     for (uint8_t order : song.orders) {

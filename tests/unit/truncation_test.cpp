@@ -3,7 +3,7 @@
 // header is a cut point; inside pattern and sample data a stride, plus the bytes around each edge.
 #include "music/offline_render.h"
 #include "music/xm_loader.h"
-#include "tests/unit/every_effect_song.h"
+#include "tests/support/every_effect_song.h"
 #include "tests/unit/module_fixture.h"
 
 #include <gtest/gtest.h>

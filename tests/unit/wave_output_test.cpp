@@ -6,7 +6,7 @@
 #include "music/wave_output.h"
 #include "tests/support/test_wave_device.h"
 #include "tests/unit/module_fixture.h"
-#include "tools/common/example_song.h"
+#include "tests/support/example_song.h"
 
 #include <gtest/gtest.h>
 

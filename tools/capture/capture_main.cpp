@@ -9,7 +9,7 @@
 #include "tools/capture/song_audio.h"
 #include "tools/capture/timeline.h"
 #include "tools/capture/video_pipe.h"
-#include "tools/common/offscreen_gl.h"
+#include "tools/offscreen/offscreen_gl.h"
 #include "tools/common/png_writer.h"
 #include "tools/common/wav_writer.h"
 

@@ -6,7 +6,7 @@
 #include "app/render_window.h"
 #include "app/show.h"
 #include "tools/capture/timeline.h"
-#include "tools/common/offscreen_gl.h"
+#include "tools/offscreen/offscreen_gl.h"
 
 namespace headless {
 int64_t frameIndex = 0;

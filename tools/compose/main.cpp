@@ -1,6 +1,6 @@
 // zarnex-compose: writes the show's song, as composed in code, to an XM file.
 #include "tools/common/bytes.h"
-#include "tools/common/song_composer.h"
+#include "tools/compose/song_composer.h"
 
 #include <cstdio>
 

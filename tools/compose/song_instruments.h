@@ -7,7 +7,18 @@
 #include <vector>
 
 // Instrument numbers as the song's cells carry them (1-based, in songInstruments() order).
-enum SongInstrument : uint8_t { Kick = 1, Snare, HiHat, Crash, Bass, Pad, Lead, Chord, Bell, Riser };
+enum SongInstrument : uint8_t {
+    instrumentKick = 1,
+    instrumentSnare,
+    instrumentHiHat,
+    instrumentCrash,
+    instrumentBass,
+    instrumentPad,
+    instrumentLead,
+    instrumentChord,
+    instrumentBell,
+    instrumentRiser,
+};
 
 std::vector<XmInstrument> songInstruments();
 

@@ -1,5 +1,5 @@
 // The example song: four instruments and patterns filled by a fixed recipe per channel.
-#include "tools/common/example_song.h"
+#include "tests/support/example_song.h"
 
 #include <cmath>
 #include <numbers>

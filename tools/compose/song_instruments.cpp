@@ -1,7 +1,7 @@
 // The show song's instruments: drums, bass, pad, lead, chord voice, bell and riser, synthesised
 // here. Only +, -, x and / on doubles (no contraction, see CMakeLists) and our own sine series are
 // used, never the math library, so every build and machine writes the same bytes.
-#include "tools/common/song_instruments.h"
+#include "tools/compose/song_instruments.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@ namespace {
 
 // Drums and noises are made at this rate: an octave above the 8363 Hz that C-4 plays at, so
 // with relative note +12 they sound as made on middle C.
-constexpr double kDrumRate = 16726.0;
+constexpr double drumRate = 16726.0;
 
 // sin(2 pi turns): the angle is folded into [-pi/2, pi/2] and fed to a Taylor series (error < 1e-9).
 double sineTurns(double turns) {
@@ -50,7 +50,7 @@ struct OnePole {
 };
 
 // Per-frame factor of an exponential decay with the given time constant (first-order, no exp()).
-double decayPerFrame(double seconds) { return 1.0 - 1.0 / (seconds * kDrumRate); }
+double decayPerFrame(double seconds) { return 1.0 - 1.0 / (seconds * drumRate); }
 
 // Rounds off peaks like tanh, without a library call.
 double softClip(double x) {
@@ -89,7 +89,7 @@ std::vector<double> kickWave() {
         double x = sineTurns(phase) * amp;
         if (i < 64) x += 0.3 * noise.next() * (64 - i) / 64.0;  // the beater's click
         w[i] = softClip(1.8 * x);
-        phase += (48.0 + 132.0 * sweep) / kDrumRate;
+        phase += (48.0 + 132.0 * sweep) / drumRate;
         sweep *= sweepDecay;
         amp *= ampDecay;
     }
@@ -107,8 +107,8 @@ std::vector<double> snareWave() {
         const double tone = 0.6 * sineTurns(body) + 0.35 * sineTurns(ring);
         const double hiss = lowPass.low(highPass.high(noise.next()));
         x = softClip(2.0 * (tone * toneAmp + 1.6 * hiss * noiseAmp));
-        body += 190.0 / kDrumRate;
-        ring += 335.0 / kDrumRate;
+        body += 190.0 / drumRate;
+        ring += 335.0 / drumRate;
         toneAmp *= toneDecay;
         noiseAmp *= noiseDecay;
     }
@@ -279,7 +279,7 @@ XmInstrument instrument(const char* name, XmSample s) {
 
 // Relative notes that make cellNote() hold: a cycle of 64 frames on C-4 plus 12 semitones plays
 // 16726 Hz / 64 = middle C; each halving of the cycle takes an octave off.
-constexpr int8_t kCycle32 = 0, kCycle64 = 12, kCycle256 = 36, kDrums = 12;
+constexpr int8_t cycle32Tuning = 0, cycle64Tuning = 12, cycle256Tuning = 36, drumTuning = 12;
 
 }  // namespace
 
@@ -288,22 +288,22 @@ uint8_t cellNote(int pitch) { return static_cast<uint8_t>(pitch - 11); }
 std::vector<XmInstrument> songInstruments() {
     std::vector<XmInstrument> all;
 
-    all.push_back(instrument("kick", sample("kick", kickWave(), false, 48, kDrums)));
-    all.push_back(instrument("snare", sample("snare", snareWave(), false, 44, kDrums)));
-    XmSample hat = sample("hihat", hatWave(), false, 32, kDrums);
+    all.push_back(instrument("kick", sample("kick", kickWave(), false, 48, drumTuning)));
+    all.push_back(instrument("snare", sample("snare", snareWave(), false, 44, drumTuning)));
+    XmSample hat = sample("hihat", hatWave(), false, 32, drumTuning);
     hat.panning = 160;  // a little left, across from the chord voice
     all.push_back(instrument("hihat", hat));
 
-    XmInstrument crash = instrument("crash", looped(sample("crash", crashWave(), false, 36, kDrums), 0, fileLoopForward));
+    XmInstrument crash = instrument("crash", looped(sample("crash", crashWave(), false, 36, drumTuning), 0, fileLoopForward));
     crash.volumeEnvelope = envelope({{0, 64}, {6, 44}, {40, 20}, {100, 6}, {180, 0}});
     all.push_back(crash);
 
-    XmInstrument bass = instrument("bass", looped(sample("bass", bassWave(), true, 44, kCycle256), 256 * 8, fileLoopForward));
+    XmInstrument bass = instrument("bass", looped(sample("bass", bassWave(), true, 44, cycle256Tuning), 256 * 8, fileLoopForward));
     bass.volumeEnvelope = withSustain(envelope({{0, 64}, {5, 52}, {24, 44}, {34, 0}}), 2);
     bass.fadeout = 1200;
     all.push_back(bass);
 
-    XmInstrument pad = instrument("pad", looped(sample("pad", padWave(), false, 54, kCycle32), 0, fileLoopPingPong));
+    XmInstrument pad = instrument("pad", looped(sample("pad", padWave(), false, 54, cycle32Tuning), 0, fileLoopPingPong));
     pad.volumeEnvelope = withSustain(envelope({{0, 0}, {24, 40}, {64, 52}, {160, 44}, {220, 0}}), 3);
     pad.panningEnvelope = withLoop(envelope({{0, 32}, {60, 16}, {120, 32}, {180, 48}, {240, 32}}), 0, 4);
     pad.vibratoType = 0;
@@ -313,7 +313,7 @@ std::vector<XmInstrument> songInstruments() {
     pad.fadeout = 300;
     all.push_back(pad);
 
-    XmInstrument lead = instrument("lead", looped(sample("lead", leadWave(), true, 42, kCycle32), 0, fileLoopForward));
+    XmInstrument lead = instrument("lead", looped(sample("lead", leadWave(), true, 42, cycle32Tuning), 0, fileLoopForward));
     lead.volumeEnvelope = withSustain(envelope({{0, 40}, {2, 64}, {10, 50}, {30, 44}, {40, 0}}), 3);
     lead.vibratoType = 0;
     lead.vibratoSweep = 36;
@@ -323,13 +323,13 @@ std::vector<XmInstrument> songInstruments() {
     all.push_back(lead);
 
     // Its volume envelope loops every 12 ticks (two rows): a held chord pulses in eighths.
-    XmInstrument chord = instrument("chord", looped(sample("chord", chordWave(), false, 32, kCycle64), 0, fileLoopForward));
+    XmInstrument chord = instrument("chord", looped(sample("chord", chordWave(), false, 32, cycle64Tuning), 0, fileLoopForward));
     chord.volumeEnvelope = withLoop(envelope({{0, 60}, {3, 30}, {10, 14}, {12, 60}}), 0, 3);
     chord.panningEnvelope = withLoop(envelope({{0, 22}, {48, 42}, {96, 22}}), 0, 2);
     chord.fadeout = 1500;
     all.push_back(chord);
 
-    XmInstrument bell = instrument("bell", looped(sample("bell", bellWave(), true, 40, kCycle32), 0, fileLoopForward));
+    XmInstrument bell = instrument("bell", looped(sample("bell", bellWave(), true, 40, cycle32Tuning), 0, fileLoopForward));
     bell.volumeEnvelope = envelope({{0, 64}, {3, 48}, {16, 28}, {48, 12}, {110, 0}});
     bell.vibratoType = 0;
     bell.vibratoDepth = 1;
@@ -337,7 +337,7 @@ std::vector<XmInstrument> songInstruments() {
     bell.fadeout = 600;
     all.push_back(bell);
 
-    XmInstrument riser = instrument("riser", looped(sample("riser", riserWave(), false, 40, kDrums), 0, fileLoopForward));
+    XmInstrument riser = instrument("riser", looped(sample("riser", riserWave(), false, 40, drumTuning), 0, fileLoopForward));
     riser.volumeEnvelope = withSustain(envelope({{0, 6}, {200, 60}, {210, 0}}), 1);
     riser.panningEnvelope = envelope({{0, 20}, {200, 44}});
     riser.fadeout = 2000;

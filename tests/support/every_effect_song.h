@@ -1,5 +1,5 @@
 // A song that runs every effect number and volume-column kind on instruments with envelopes,
-// auto-vibrato and every loop kind (defined with the render tests).
+// auto-vibrato and every loop kind: the render and truncation tests play it on both frequency tables.
 #pragma once
 
 #include "tools/common/xm_writer.h"
