@@ -1,7 +1,11 @@
 // The browser build in headless Chromium. One case per run:
 //   page     loads with no console error, starts on a click, runs, and Escape shows the end card
 //   stills   frames drawn at fixed show times match the offscreen Mesa stills (REF_DIR, FPS)
-//   audio    the samples handed to Web Audio over the first 10 s equal the offline render (REF_WAV)
+//   audio    the samples handed to the fallback sound node (a browser without audio worklets)
+//            over the first 10 s equal the offline render (REF_WAV)
+//   speakers every animation frame made 150 ms slower, what the page's sound node sends on to
+//            the speakers over the first 42 s equals the offline render (REF_WAV): no jump, no
+//            wrong sample
 //   no-webgl a browser without WebGL gets a message instead of the start screen
 //   no-audio without Web Audio the page says so and the show still plays
 // Usage: node show_test.mjs CASE WEB_DIR [REF_DIR FPS TIMES [OUT_DIR] | REF_WAV]
@@ -125,6 +129,143 @@ async function audioCase(page, refWav) {
   console.log(`audio: the first ${frames} frames handed to Web Audio equal the offline render`);
 }
 
+// Installed before the page's scripts: every animation frame starts with slowMs of busy work,
+// and a recording worklet sits between whatever the page connects to the speakers and the
+// speakers themselves. window.testRecorder.collect() hands over what it has recorded.
+function instrumentPage(slowMs) {
+  const requestFrame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => requestFrame((time) => {
+    const end = performance.now() + slowMs;
+    while (performance.now() < end);
+    callback(time);
+  });
+
+  const source = `registerProcessor('test-recorder', class extends AudioWorkletProcessor {
+    constructor() {
+      super();
+      this.samples = new Int16Array(2 * 60 * sampleRate);
+      this.frames = 0;
+      this.port.onmessage = () => {
+        const taken = this.samples.slice(0, 2 * this.frames);
+        this.port.postMessage(taken.buffer, [taken.buffer]);
+      };
+    }
+    process(inputs, outputs) {
+      const input = inputs[0];
+      const output = outputs[0];
+      for (let i = 0; i < output[0].length; ++i) {
+        const left = input.length ? input[0][i] : 0;
+        const right = input.length > 1 ? input[1][i] : left;
+        output[0][i] = left;
+        output[1][i] = right;
+        if (2 * this.frames + 1 < this.samples.length) {
+          this.samples[2 * this.frames] = Math.round(left * 32768);
+          this.samples[2 * this.frames + 1] = Math.round(right * 32768);
+          ++this.frames;
+        }
+      }
+      return true;
+    }
+  });`;
+  const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+  const connect = AudioNode.prototype.connect;
+  const recorder = { tap: null, node: null };
+  window.testRecorder = {
+    collect: () => new Promise((resolve) => {
+      if (!recorder.node) return resolve('');
+      recorder.node.port.onmessage = (event) => {
+        const bytes = new Uint8Array(event.data);
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        resolve(btoa(text));
+      };
+      recorder.node.port.postMessage('collect');
+    }),
+  };
+  // A gain of 1 passes the samples unchanged until the recorder's module has loaded.
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (!(target instanceof AudioDestinationNode) || this === recorder.tap || this === recorder.node)
+      return connect.call(this, target, ...rest);
+    if (!recorder.tap) {
+      const context = target.context;
+      recorder.tap = context.createGain();
+      connect.call(recorder.tap, target);
+      context.audioWorklet.addModule(url).then(() => {
+        recorder.node = new AudioWorkletNode(context, 'test-recorder', {
+          outputChannelCount: [2], channelCount: 2, channelCountMode: 'explicit',
+        });
+        recorder.tap.disconnect();
+        connect.call(recorder.tap, recorder.node);
+        connect.call(recorder.node, target);
+      });
+    }
+    return connect.call(this, recorder.tap, ...rest);
+  };
+}
+
+// Walks the recorded frames along the reference: a jump is a place where the recording goes
+// on from another point of the song (sound repeated or lost), a wrong frame one that matches
+// no point of the song near where it should be. Both taken as 32-bit stereo frames.
+function compareWithSong(recorded, reference, rate) {
+  const span = 256;
+  const matchesAt = (i, j) => {
+    if (i + span > recorded.length || j + span > reference.length) return false;
+    for (let k = 0; k < span; ++k) if (recorded[i + k] !== reference[j + k]) return false;
+    return true;
+  };
+  const find = (i, from, to) => {
+    for (let j = Math.max(0, from); j < Math.min(to, reference.length); ++j) if (matchesAt(i, j)) return j;
+    return -1;
+  };
+  // Before the recorder was in place and before the sound started there is silence.
+  let i = 0;
+  while (i < recorded.length && recorded[i] === 0) ++i;
+  const start = find(i, 0, 5 * rate);
+  if (start < 0) return { start: -1 };
+  let j = start;
+  let jumps = 0;
+  let wrong = 0;
+  while (i < recorded.length && j < reference.length) {
+    if (recorded[i] === reference[j]) {
+      ++i;
+      ++j;
+      continue;
+    }
+    const k = find(i, j - 3 * rate, j + 3 * rate);
+    if (k >= 0) {
+      ++jumps;
+      j = k;
+      continue;
+    }
+    // Skip a render quantum before searching again: a stretch of foreign sound costs one search per quantum.
+    for (const end = i + 128; i < end && i < recorded.length && j < reference.length; ++i, ++j)
+      if (recorded[i] !== reference[j]) ++wrong;
+  }
+  return { start, end: j, jumps, wrong };
+}
+
+async function speakersCase(page, refWav) {
+  const rate = 44100;
+  const seconds = 42;
+  await start(page);
+  const clicked = Date.now();
+  await sleep(seconds * 1000 + 2000);
+  const captured = Buffer.from(await page.evaluate(() => window.testRecorder.collect()), 'base64');
+  console.log(`speakers: recorded ${(captured.length / 4 / rate).toFixed(1)} s in ${((Date.now() - clicked) / 1000).toFixed(1)} s`);
+  const wav = readFileSync(refWav);
+  const data = wav.indexOf('data', 12);
+  const referenceBytes = wav.subarray(data + 8);
+  const frames = (bytes) => new Int32Array(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length - bytes.length % 4));
+  const result = compareWithSong(frames(captured), frames(referenceBytes), rate);
+  if (result.start < 0) return fail('the recording matches no start of the song');
+  const from = result.start / rate;
+  const to = result.end / rate;
+  console.log(`speakers: song from ${from.toFixed(2)} s to ${to.toFixed(2)} s: ${result.jumps} jumps, ${result.wrong} wrong frames`);
+  if (result.jumps || result.wrong) fail(`what reaches the speakers jumps ${result.jumps} times and has ${result.wrong} wrong frames`);
+  // The lattice scene (from 15 s on) loads the page the most.
+  if (to - from < 30 || to < 40) fail(`the recording covers only ${from.toFixed(2)} s to ${to.toFixed(2)} s of the song`);
+}
+
 async function noWebglCase(page) {
   const prompt = await waitForPrompt(page);
   if (!/needs WebGL/.test(prompt)) fail(`without WebGL the page says '${prompt}'`);
@@ -143,11 +284,15 @@ async function noAudioCase(page) {
 const server = await serve(webDir);
 const { browser, close } = await launch(testCase === 'no-webgl' ? ['--disable-3d-apis'] : []);
 try {
-  const init = testCase === 'no-audio' ? () => { delete window.AudioContext; delete window.webkitAudioContext; } : undefined;
-  const { page, errors } = await openPage(browser, server.url, init);
+  const inits = {
+    'no-audio': [() => { delete window.AudioContext; delete window.webkitAudioContext; }],
+    speakers: [instrumentPage, 150],
+  };
+  const { page, errors } = await openPage(browser, server.url, ...(inits[testCase] || []));
   if (testCase === 'page') await pageCase(page, errors);
   else if (testCase === 'stills') await stillsCase(page, rest[0], Number(rest[1]), rest[2].split(',').map(Number), rest[3]);
   else if (testCase === 'audio') await audioCase(page, rest[0]);
+  else if (testCase === 'speakers') await speakersCase(page, rest[0]);
   else if (testCase === 'no-webgl') await noWebglCase(page);
   else if (testCase === 'no-audio') await noAudioCase(page);
   else fail(`unknown case '${testCase}'`);
