@@ -10,7 +10,6 @@
 #include "text2d/font_atlas.h"
 #include "text2d/screen.h"
 
-#include <initializer_list>
 
 float showTime = 0.0f;
 FontAtlas* fontAtlas = nullptr;
@@ -50,15 +49,35 @@ bool renderFrame() {
     return true;
 }
 
+bool loadShowStep(RenderWindow& window, int step) {
+    constexpr float barSteps[] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f};
+    constexpr int barStepCount = sizeof barSteps / sizeof barSteps[0];
+    if (step < 0) return false;
+    if (step < barStepCount) {
+        drawProgress(window, barSteps[step]);
+        return true;
+    }
+    switch (step - barStepCount) {
+    case 0:
+        metaballField = new MetaballField(6 * showSettings.polygonCount + 10, 2.0f, 5);
+        drawProgress(window, 0.8f);
+        return true;
+    case 1:
+        fontAtlas = new FontAtlas("Arial", 42, true, false);
+        drawProgress(window, 0.9f);
+        return true;
+    case 2:
+        setTexturing(true);
+        drawProgress(window, 1.0f);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void startShow(RenderWindow& window) {
-    drawProgress(window, 0.0f);
-    for (float step : {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f}) drawProgress(window, step);
-    metaballField = new MetaballField(6 * showSettings.polygonCount + 10, 2.0f, 5);
-    drawProgress(window, 0.8f);
-    fontAtlas = new FontAtlas("Arial", 42, true, false);
-    drawProgress(window, 0.9f);
-    setTexturing(true);
-    drawProgress(window, 1.0f);
+    for (int step = 0; loadShowStep(window, step); ++step) {
+    }
     musicStart();
 }
 

@@ -23,6 +23,11 @@ struct ScheduleEntry {
 // The entry of the schedule whose interval holds time t, or null once the show is over.
 const ScheduleEntry* scheduledScene(float t);
 
+// Start-up without the music, one step per call from step 0 on, each ending with the progress
+// bar drawn and presented; false, doing nothing, once no step is left. A page runs one step per
+// animation frame, so that the bar is seen between them.
+bool loadShowStep(RenderWindow& window, int step);
+// Every loading step, then the music.
 void startShow(RenderWindow& window);
 bool renderFrame();
 void endShow();
