@@ -6,7 +6,7 @@ target_compile_options(zarnex PRIVATE $<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:SOURC
 target_link_libraries(zarnex PRIVATE zarnex_show zarnex_music)
 target_link_options(zarnex PRIVATE
   -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
-  -sDISABLE_EXCEPTION_CATCHING=0 -sEXPORTED_FUNCTIONS=_main,_zarnexStart,_zarnexDrawAt,_zarnexMixPass)
+  -sDISABLE_EXCEPTION_CATCHING=0 -sEXPORTED_FUNCTIONS=_main,_zarnexLoad,_zarnexStart,_zarnexDrawAt,_zarnexMixPass)
 # The page beside the program, copied whenever it changes.
 set(PAGE ${CMAKE_CURRENT_BINARY_DIR}/index.html)
 add_custom_command(OUTPUT ${PAGE}
