@@ -57,7 +57,11 @@ export async function openPage(browser, url, init, ...initArgs) {
   const warnings = [];
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
-    if (message.type() === 'warn' || message.type() === 'warning') warnings.push(message.text());
+    // Without a GPU the browser reads every WebGL frame back for its software compositor and
+    // notes the stall as a driver message of the page's context: not the page's doing.
+    const text = message.text();
+    if ((message.type() === 'warn' || message.type() === 'warning') && !/GL Driver Message \(OpenGL, Performance,/.test(text))
+      warnings.push(text);
   });
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.setViewport({ width: 1024, height: 768 });

@@ -1,5 +1,7 @@
 // The browser build in headless Chromium. One case per run:
-//   page     loads with no console error, starts on a click, runs, and Escape shows the end card
+//   page     loads with no console error or warning, shows the full progress bar under the start
+//            prompt, starts on a click, runs, and Escape shows the end card
+//   touch    in a phone's viewport a tap starts the show, letterboxed upright and sideways
 //   stills   frames drawn at fixed show times match the offscreen Mesa stills (REF_DIR, FPS)
 //   audio    the samples handed to the fallback sound node (a browser without audio worklets)
 //            over the first 10 s equal the offline render (REF_WAV)
@@ -57,12 +59,42 @@ function drawAt(page, t, fps, referencePng) {
 
 async function start(page) {
   const prompt = await waitForPrompt(page);
-  if (prompt !== 'Click or press a key to start') throw new Error(`start screen says '${prompt}'`);
+  if (prompt !== 'Click, tap or press a key to start') throw new Error(`start screen says '${prompt}'`);
   await page.click('#start');
 }
 
-async function pageCase(page, errors) {
+// Counts the screen pixels of the progress bar's fill colour in the screenshot's middle row band.
+async function progressBarPixels(page) {
+  const shot = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (png) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const data = context.getImageData(0, Math.floor(image.height * 0.4), image.width, Math.ceil(image.height * 0.2)).data;
+    let count = 0;
+    for (let i = 0; i < data.length; i += 4)
+      if (Math.abs(data[i] - 77) < 8 && Math.abs(data[i + 1] - 153) < 8 && Math.abs(data[i + 2] - 230) < 8) ++count;
+    return count;
+  }, shot);
+}
+
+async function startDelay(page) {
+  await page.waitForFunction(() => zarnexPage.startDelay !== null, { timeout: 10000 });
+  return page.evaluate(() => zarnexPage.startDelay);
+}
+
+async function pageCase(page, errors, warnings) {
+  await waitForPrompt(page);
+  // The bar filled to its end, 30 to 738 of 1024 units across and 10 high: about 7000 pixels.
+  const bar = await progressBarPixels(page);
+  if (bar < 5000) fail(`the start screen shows ${bar} pixels of the progress bar`);
   await start(page);
+  console.log(`page: the first show frame ${(await startDelay(page)).toFixed(1)} ms after the click`);
   await sleep(1500);
   const running = await page.evaluate(() => ({
     startHidden: document.getElementById('start').hidden,
@@ -86,6 +118,29 @@ async function pageCase(page, errors) {
   });
   await page.waitForFunction(() => !document.getElementById('end').hidden, { timeout: 10000 }).catch(() => fail('no end card after Escape'));
   if (errors.length) fail(`console errors: ${errors.join(' | ')}`);
+  if (warnings.length) fail(`console warnings: ${warnings.join(' | ')}`);
+}
+
+async function touchCase(page, errors, warnings) {
+  const phone = (width, height) => ({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: width > height });
+  await page.setViewport(phone(390, 844));
+  await page.reload({ waitUntil: 'load' });
+  await waitForPrompt(page);
+  await page.tap('#start');
+  console.log(`touch: the first show frame ${(await startDelay(page)).toFixed(1)} ms after the tap`);
+  const cases = [[390, 844, { x: 0, y: 275.75, width: 390, height: 292.5 }], [844, 390, { x: 162, y: 0, width: 520, height: 390 }]];
+  for (const [width, height, expected] of cases) {
+    await page.setViewport(phone(width, height));
+    const box = await page.$eval('#canvas', (canvas) => {
+      const r = canvas.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height };
+    });
+    if (JSON.stringify(box) !== JSON.stringify(expected)) fail(`canvas at ${JSON.stringify(box)} in a ${width} x ${height} phone screen`);
+  }
+  const running = await page.evaluate(() => document.getElementById('start').hidden);
+  if (!running) fail('the start screen is still up after the tap');
+  if (errors.length) fail(`console errors: ${errors.join(' | ')}`);
+  if (warnings.length) fail(`console warnings: ${warnings.join(' | ')}`);
 }
 
 async function stillsCase(page, refDir, fps, times, outDir) {
@@ -132,12 +187,15 @@ async function audioCase(page, refWav) {
 // Installed before the page's scripts: every animation frame starts with slowMs of busy work,
 // and a recording worklet sits between whatever the page connects to the speakers and the
 // speakers themselves. window.testRecorder.collect() hands over what it has recorded.
+// The longest frame, busy work included, is kept in window.testLongestFrame (ms).
 function instrumentPage(slowMs) {
   const requestFrame = window.requestAnimationFrame.bind(window);
+  window.testLongestFrame = 0;
   window.requestAnimationFrame = (callback) => requestFrame((time) => {
-    const end = performance.now() + slowMs;
-    while (performance.now() < end);
+    const begin = performance.now();
+    while (performance.now() < begin + slowMs);
     callback(time);
+    window.testLongestFrame = Math.max(window.testLongestFrame, performance.now() - begin);
   });
 
   const source = `registerProcessor('test-recorder', class extends AudioWorkletProcessor {
@@ -182,7 +240,16 @@ function instrumentPage(slowMs) {
       recorder.node.port.postMessage('collect');
     }),
   };
-  // A gain of 1 passes the samples unchanged until the recorder's module has loaded.
+  // The recorder's module loads as soon as the page makes its context, so that it is in place
+  // before the first sound; until then a gain of 1 passes the samples on unchanged.
+  const loaded = new WeakMap();
+  const Context = window.AudioContext;
+  window.AudioContext = class extends Context {
+    constructor(...args) {
+      super(...args);
+      loaded.set(this, this.audioWorklet.addModule(url));
+    }
+  };
   AudioNode.prototype.connect = function (target, ...rest) {
     if (!(target instanceof AudioDestinationNode) || this === recorder.tap || this === recorder.node)
       return connect.call(this, target, ...rest);
@@ -190,7 +257,7 @@ function instrumentPage(slowMs) {
       const context = target.context;
       recorder.tap = context.createGain();
       connect.call(recorder.tap, target);
-      context.audioWorklet.addModule(url).then(() => {
+      loaded.get(context).then(() => {
         recorder.node = new AudioWorkletNode(context, 'test-recorder', {
           outputChannelCount: [2], channelCount: 2, channelCountMode: 'explicit',
         });
@@ -225,6 +292,7 @@ function compareWithSong(recorded, reference, rate) {
   let j = start;
   let jumps = 0;
   let wrong = 0;
+  const events = [];
   while (i < recorded.length && j < reference.length) {
     if (recorded[i] === reference[j]) {
       ++i;
@@ -233,15 +301,19 @@ function compareWithSong(recorded, reference, rate) {
     }
     const k = find(i, j - 3 * rate, j + 3 * rate);
     if (k >= 0) {
+      if (events.length < 5) events.push(`at ${(j / rate).toFixed(3)} s of the song on to ${(k / rate).toFixed(3)} s`);
       ++jumps;
       j = k;
       continue;
     }
     // Skip a render quantum before searching again: a stretch of foreign sound costs one search per quantum.
     for (const end = i + 128; i < end && i < recorded.length && j < reference.length; ++i, ++j)
-      if (recorded[i] !== reference[j]) ++wrong;
+      if (recorded[i] !== reference[j]) {
+        if (!wrong) events.push(`wrong frames from ${(j / rate).toFixed(3)} s of the song (${recorded[i] ? 'not silent' : 'silent'})`);
+        ++wrong;
+      }
   }
-  return { start, end: j, jumps, wrong };
+  return { start, end: j, jumps, wrong, events };
 }
 
 async function speakersCase(page, refWav) {
@@ -251,7 +323,8 @@ async function speakersCase(page, refWav) {
   const clicked = Date.now();
   await sleep(seconds * 1000 + 2000);
   const captured = Buffer.from(await page.evaluate(() => window.testRecorder.collect()), 'base64');
-  console.log(`speakers: recorded ${(captured.length / 4 / rate).toFixed(1)} s in ${((Date.now() - clicked) / 1000).toFixed(1)} s`);
+  const longest = await page.evaluate(() => window.testLongestFrame);
+  console.log(`speakers: recorded ${(captured.length / 4 / rate).toFixed(1)} s in ${((Date.now() - clicked) / 1000).toFixed(1)} s, the longest frame ${longest.toFixed(0)} ms`);
   const wav = readFileSync(refWav);
   const data = wav.indexOf('data', 12);
   const referenceBytes = wav.subarray(data + 8);
@@ -261,6 +334,7 @@ async function speakersCase(page, refWav) {
   const from = result.start / rate;
   const to = result.end / rate;
   console.log(`speakers: song from ${from.toFixed(2)} s to ${to.toFixed(2)} s: ${result.jumps} jumps, ${result.wrong} wrong frames`);
+  if (result.jumps || result.wrong) console.log(`speakers: first faults: ${result.events.join('; ')}`);
   if (result.jumps || result.wrong) fail(`what reaches the speakers jumps ${result.jumps} times and has ${result.wrong} wrong frames`);
   // The lattice scene (from 15 s on) loads the page the most.
   if (to - from < 30 || to < 40) fail(`the recording covers only ${from.toFixed(2)} s to ${to.toFixed(2)} s of the song`);
@@ -286,17 +360,19 @@ const { browser, close } = await launch(testCase === 'no-webgl' ? ['--disable-3d
 try {
   const inits = {
     'no-audio': [() => { delete window.AudioContext; delete window.webkitAudioContext; }],
+    audio: [() => { delete window.AudioWorkletNode; }],
     speakers: [instrumentPage, 150],
   };
-  const { page, errors } = await openPage(browser, server.url, ...(inits[testCase] || []));
-  if (testCase === 'page') await pageCase(page, errors);
+  const { page, errors, warnings } = await openPage(browser, server.url, ...(inits[testCase] || []));
+  if (testCase === 'page') await pageCase(page, errors, warnings);
+  else if (testCase === 'touch') await touchCase(page, errors, warnings);
   else if (testCase === 'stills') await stillsCase(page, rest[0], Number(rest[1]), rest[2].split(',').map(Number), rest[3]);
   else if (testCase === 'audio') await audioCase(page, rest[0]);
   else if (testCase === 'speakers') await speakersCase(page, rest[0]);
   else if (testCase === 'no-webgl') await noWebglCase(page);
   else if (testCase === 'no-audio') await noAudioCase(page);
   else fail(`unknown case '${testCase}'`);
-  if (testCase !== 'page' && testCase !== 'no-audio' && errors.length) fail(`console errors: ${errors.join(' | ')}`);
+  if (!['page', 'touch', 'no-audio'].includes(testCase) && errors.length) fail(`console errors: ${errors.join(' | ')}`);
 } catch (error) {
   fail(error.stack || String(error));
 } finally {
