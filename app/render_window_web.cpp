@@ -11,6 +11,7 @@
 #include "base/settings.h"
 #include "gfx/gl_web.h"
 #include "music/music_control.h"
+#include "music/wave_device_web.h"
 #include "scenes/cube.h"
 
 #include <emscripten/emscripten.h>
@@ -60,6 +61,7 @@ void loadPass() {
 
 void framePass() {
     static bool shown = false;
+    zarnexMixPass();
     const bool more = runLoopPass(*window);
     if (!shown) pageShown();
     shown = true;

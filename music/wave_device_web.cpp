@@ -6,6 +6,7 @@
 // to one a minute, its audio is not). Browsers without audio worklets get a processing callback
 // on the page that walks the ring itself.
 #include "music/wave_device.h"
+#include "music/wave_device_web.h"
 
 #include <emscripten/emscripten.h>
 
@@ -15,7 +16,6 @@ void (*mixingPass)() = nullptr;
 
 EM_JS(void, webAudioFeed, (), { Module.zarnexAudio.feed(); });
 
-// Run by the page whenever the device has played on.
 extern "C" EMSCRIPTEN_KEEPALIVE void zarnexMixPass() {
     if (!mixingPass) return;
     mixingPass();
@@ -25,9 +25,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zarnexMixPass() {
 // The page's audio state lives in Module.zarnexAudio. When the page sets zarnexAudio.capture to
 // an Int16Array before the show starts, the fallback callback also copies what it hands out into it.
 // The worklet's module loads while the show starts. Its queue is fed from the ring up to one ring
-// ahead of what it has played, less a block (lead): the wave output refills the ring in blocks of
-// 20 ms behind the play position, so the block being played may still hold the last lap's sound.
-// It reports what it has played about every 23 ms, and at once when its queue has run dry.
+// ahead of the play position, less a block (lead): the wave output refills the ring in blocks of
+// 20 ms behind that position, so the block being played may still hold the last lap's sound.
+// The worklet reports what it has played, and at which audio frame, about every 23 ms and at
+// once when its queue has run dry. A busy page may get those reports late (its frames come
+// first), so the play position is the last report carried forward by the audio clock since,
+// never past what the worklet was given and never backwards (advance): the ring behind it has
+// been copied to the queue already.
 EM_JS(int, webAudioOpen, (int rate), {
     try {
         const Context = window.AudioContext || window.webkitAudioContext;
@@ -39,7 +43,8 @@ EM_JS(int, webAudioOpen, (int rate), {
         }
         const capture = Module.zarnexAudio ? Module.zarnexAudio.capture : null;
         const a = {context: context, node: null, started: false, ring: 0, frames: 0, offset: 0, played: 0,
-                   playedFrames: 0, sent: 0, lead: 0, queue: [], loading: null, feed: () => {},
+                   playedFrames: 0, sent: 0, lead: 0, queue: [], loading: null, report: null,
+                   feed: () => {}, advance: () => {},
                    capture: capture, captured: 0};
         Module.zarnexAudio = a;
         if (context.audioWorklet && window.AudioWorkletNode) {
@@ -81,7 +86,7 @@ EM_JS(int, webAudioOpen, (int rate), {
                         this.played += i;
                         if (this.played - this.reported >= 1024 || (i < left.length && this.played !== this.reported)) {
                             this.reported = this.played;
-                            this.port.postMessage(this.played);
+                            this.port.postMessage([this.played, currentFrame + left.length]);
                         }
                         return !this.ended;
                     }
@@ -91,6 +96,14 @@ EM_JS(int, webAudioOpen, (int rate), {
             a.loading = context.audioWorklet.addModule(url);
             a.loading.finally(() => URL.revokeObjectURL(url));
             a.lead = -Math.ceil(rate / 50) - 4;
+            a.advance = () => {
+                if (!a.report || !a.node) return;
+                const now = Math.round(a.context.currentTime * a.context.sampleRate);
+                const played = Math.min(a.report[0] + Math.max(0, now - a.report[1]), a.sent);
+                if (played <= a.playedFrames) return;
+                a.playedFrames = played;
+                a.played = (played * 4) >>> 0;
+            };
             a.feed = () => {
                 if (!a.started || !a.frames) return;
                 const end = a.playedFrames + a.frames + a.lead;
@@ -123,6 +136,7 @@ EM_JS(void, webAudioStart, (), {
     a.started = true;
     a.played = 0;
     a.playedFrames = 0;
+    a.report = null;
     a.sent = 0;
     a.queue = [];
     const fallback = function() {
@@ -158,8 +172,7 @@ EM_JS(void, webAudioStart, (), {
             if (!a.started || a.node) return;
             a.node = new AudioWorkletNode(a.context, 'zarnex-queue', {numberOfInputs: 0, outputChannelCount: [2]});
             a.node.port.onmessage = (event) => {
-                a.playedFrames = event.data;
-                a.played = (event.data * 4) >>> 0;
+                a.report = event.data;
                 Module._zarnexMixPass();
             };
             a.node.connect(a.context.destination);
@@ -175,7 +188,12 @@ EM_JS(void, webAudioStart, (), {
     a.context.resume();
 });
 
-EM_JS(uint32_t, webAudioPosition, (), { return Module.zarnexAudio ? Module.zarnexAudio.played : 0; });
+EM_JS(uint32_t, webAudioPosition, (), {
+    const a = Module.zarnexAudio;
+    if (!a) return 0;
+    a.advance();
+    return a.played;
+});
 
 EM_JS(void, webAudioReset, (), {
     const a = Module.zarnexAudio;
