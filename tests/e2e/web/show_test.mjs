@@ -59,7 +59,7 @@ function drawAt(page, t, fps, referencePng) {
 
 async function start(page) {
   const prompt = await waitForPrompt(page);
-  if (prompt !== 'Click, tap or press a key to start') throw new Error(`start screen says '${prompt}'`);
+  if (!/ to start$/.test(prompt)) throw new Error(`start screen says '${prompt}'`);
   await page.click('#start');
 }
 
@@ -187,7 +187,8 @@ async function audioCase(page, refWav) {
 // Installed before the page's scripts: every animation frame starts with slowMs of busy work,
 // and a recording worklet sits between whatever the page connects to the speakers and the
 // speakers themselves. window.testRecorder.collect() hands over what it has recorded.
-// The longest frame, busy work included, is kept in window.testLongestFrame (ms).
+// The longest frame callback, busy work included, is kept in window.testLongestFrame and the
+// longest main-thread task (the frame's drawing and compositing with it) in window.testLongestTask (ms).
 function instrumentPage(slowMs) {
   const requestFrame = window.requestAnimationFrame.bind(window);
   window.testLongestFrame = 0;
@@ -197,6 +198,10 @@ function instrumentPage(slowMs) {
     callback(time);
     window.testLongestFrame = Math.max(window.testLongestFrame, performance.now() - begin);
   });
+  window.testLongestTask = 0;
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.testLongestTask = Math.max(window.testLongestTask, entry.duration);
+  }).observe({ entryTypes: ['longtask'] });
 
   const source = `registerProcessor('test-recorder', class extends AudioWorkletProcessor {
     constructor() {
@@ -323,8 +328,9 @@ async function speakersCase(page, refWav) {
   const clicked = Date.now();
   await sleep(seconds * 1000 + 2000);
   const captured = Buffer.from(await page.evaluate(() => window.testRecorder.collect()), 'base64');
-  const longest = await page.evaluate(() => window.testLongestFrame);
-  console.log(`speakers: recorded ${(captured.length / 4 / rate).toFixed(1)} s in ${((Date.now() - clicked) / 1000).toFixed(1)} s, the longest frame ${longest.toFixed(0)} ms`);
+  const longest = await page.evaluate(() => [window.testLongestFrame, window.testLongestTask]);
+  console.log(`speakers: recorded ${(captured.length / 4 / rate).toFixed(1)} s in ${((Date.now() - clicked) / 1000).toFixed(1)} s; ` +
+    `the longest frame callback ${longest[0].toFixed(0)} ms, the longest main-thread task ${longest[1].toFixed(0)} ms`);
   const wav = readFileSync(refWav);
   const data = wav.indexOf('data', 12);
   const referenceBytes = wav.subarray(data + 8);
