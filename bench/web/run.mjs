@@ -50,6 +50,7 @@ async function show(browser, url, seconds) {
   const { page } = await openPage(browser, url, watchFrames);
   await waitForPrompt(page);
   await page.click('#start');
+  // A page that does not note its first frame counts its frames from the click.
   await page.waitForFunction(() => zarnexPage.startDelay !== null, { timeout: 10000 });
   const startDelay = await page.evaluate(() => zarnexPage.startDelay);
   const from = await page.evaluate(() => ({ frames: window.benchFrames.length, tasks: window.benchLongTasks.length }));
@@ -60,7 +61,7 @@ async function show(browser, url, seconds) {
   const intervals = frames.slice(1).map((t, i) => t - frames[i]).sort((a, b) => a - b);
   const at = (q) => intervals[Math.min(intervals.length - 1, Math.floor(q * intervals.length))];
   const span = (frames[frames.length - 1] - frames[0]) / 1000;
-  console.log(`show: first frame ${startDelay.toFixed(0)} ms after the click`);
+  if (startDelay !== undefined) console.log(`show: first frame ${startDelay.toFixed(0)} ms after the click`);
   console.log(`show: ${seconds} s: ${(intervals.length / span).toFixed(1)} frames per second, frame interval median ` +
     `${at(0.5).toFixed(0)} ms, 95th percentile ${at(0.95).toFixed(0)} ms, longest ${at(1).toFixed(0)} ms; ` +
     `${tasks.length} main-thread tasks over 50 ms (longest ${Math.max(0, ...tasks).toFixed(0)} ms)`);
