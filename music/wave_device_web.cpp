@@ -3,8 +3,8 @@
 // newly rendered part of the ring into that queue, up to one ring ahead of what the worklet has
 // played, and the worklet's reports of what it has played are the play position. The page has
 // no threads: the passes run whenever such a report arrives (a hidden page's timers may be slowed
-// to one a minute, its audio is not). Browsers without audio worklets get a processing callback
-// on the page that walks the ring itself.
+// to one a minute, its audio is not) and at each of the page's frames. Browsers without audio
+// worklets get a processing callback on the page that walks the ring itself.
 #include "music/wave_device.h"
 #include "music/wave_device_web.h"
 
@@ -94,7 +94,8 @@ EM_JS(int, webAudioOpen, (int rate), {
             };
             const url = URL.createObjectURL(new Blob(['(' + processor + ')();'], {type: 'text/javascript'}));
             a.loading = context.audioWorklet.addModule(url);
-            a.loading.finally(() => URL.revokeObjectURL(url));
+            const revoke = () => URL.revokeObjectURL(url);
+            a.loading.then(revoke, revoke);
             a.lead = -Math.ceil(rate / 50) - 4;
             a.advance = () => {
                 if (!a.report || !a.node) return;
