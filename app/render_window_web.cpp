@@ -48,15 +48,17 @@ void freeKeys() {
     keyState = nullptr;
 }
 
+// The loading loop ends before the page hears of it: a gesture made while loading starts the
+// show's loop at once.
 void loadPass() {
     try {
         if (loadShowStep(*window, loadStep++)) return;
         loaded = true;
-        pageReady();
     } catch (const char* text) {
         showErrorBox(text);
     }
     emscripten_cancel_main_loop();
+    if (loaded) pageReady();
 }
 
 void framePass() {

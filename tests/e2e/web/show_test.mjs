@@ -1,7 +1,8 @@
 // The browser build in headless Chromium. One case per run:
 //   page     loads with no console error or warning, shows the full progress bar under the start
 //            prompt, starts on a click, runs, and Escape shows the end card
-//   touch    in a phone's viewport a tap starts the show, letterboxed upright and sideways
+//   touch    in a phone's viewport a tap while loading starts the show and its sound, letterboxed
+//            upright and sideways
 //   stills   frames drawn at fixed show times match the offscreen Mesa stills (REF_DIR, FPS)
 //   audio    the samples handed to the fallback sound node (a browser without audio worklets)
 //            over the first 10 s equal the offline render (REF_WAV)
@@ -124,10 +125,19 @@ async function pageCase(page, errors, warnings) {
 async function touchCase(page, errors, warnings) {
   const phone = (width, height) => ({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: width > height });
   await page.setViewport(phone(390, 844));
-  await page.reload({ waitUntil: 'load' });
-  await waitForPrompt(page);
+  // Tapped while it loads (the program held back a second): the show starts when loading ends.
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url().endsWith('.wasm')) setTimeout(() => request.continue(), 1000);
+    else request.continue();
+  });
+  await page.reload({ waitUntil: 'domcontentloaded' });
   await page.tap('#start');
-  console.log(`touch: the first show frame ${(await startDelay(page)).toFixed(1)} ms after the tap`);
+  const prompt = await page.$eval('#prompt', (element) => element.textContent);
+  if (prompt !== 'Loading…') fail(`the tap came after loading: '${prompt}'`);
+  console.log(`touch: the first show frame ${(await startDelay(page)).toFixed(1)} ms after a tap made while loading`);
+  const sound = await page.evaluate(() => Module.zarnexAudio && Module.zarnexAudio.context.state);
+  if (sound !== 'running') fail(`the sound is ${sound} after the tap`);
   const cases = [[390, 844, { x: 0, y: 275.75, width: 390, height: 292.5 }], [844, 390, { x: 162, y: 0, width: 520, height: 390 }]];
   for (const [width, height, expected] of cases) {
     await page.setViewport(phone(width, height));
