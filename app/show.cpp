@@ -49,30 +49,15 @@ bool renderFrame() {
     return true;
 }
 
+// Steps 0 to 7 only draw the bar; the bar after step i is at i / 10, rounded to the same float
+// as the literal tenths.
 bool loadShowStep(RenderWindow& window, int step) {
-    constexpr float barSteps[] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f};
-    constexpr int barStepCount = sizeof barSteps / sizeof barSteps[0];
-    if (step < 0) return false;
-    if (step < barStepCount) {
-        drawProgress(window, barSteps[step]);
-        return true;
-    }
-    switch (step - barStepCount) {
-    case 0:
-        metaballField = new MetaballField(6 * showSettings.polygonCount + 10, 2.0f, 5);
-        drawProgress(window, 0.8f);
-        return true;
-    case 1:
-        fontAtlas = new FontAtlas("Arial", 42, true, false);
-        drawProgress(window, 0.9f);
-        return true;
-    case 2:
-        setTexturing(true);
-        drawProgress(window, 1.0f);
-        return true;
-    default:
-        return false;
-    }
+    if (step < 0 || step > 10) return false;
+    if (step == 8) metaballField = new MetaballField(6 * showSettings.polygonCount + 10, 2.0f, 5);
+    if (step == 9) fontAtlas = new FontAtlas("Arial", 42, true, false);
+    if (step == 10) setTexturing(true);
+    drawProgress(window, static_cast<float>(step) / 10.0f);
+    return true;
 }
 
 void startShow(RenderWindow& window) {
