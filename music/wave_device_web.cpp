@@ -25,8 +25,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zarnexMixPass() {
 // The page's audio state lives in Module.zarnexAudio. When the page sets zarnexAudio.capture to
 // an Int16Array before the show starts, the fallback callback also copies what it hands out into it.
 // The worklet's module loads while the show starts. Its queue is fed from the ring up to one ring
-// ahead of the play position, less a block (lead): the wave output refills the ring in blocks of
-// 20 ms behind that position, so the block being played may still hold the last lap's sound.
+// ahead of the play position, less a block (margin, 20 ms rounded up): the wave output refills
+// the ring in blocks of 20 ms behind that position, so the block being played may still hold
+// the last lap's sound.
 // The worklet reports what it has played, and at which audio frame, about every 23 ms and at
 // once when its queue has run dry. A busy page may get those reports late (its frames come
 // first), so the play position is the last report carried forward by the audio clock since,
@@ -43,7 +44,7 @@ EM_JS(int, webAudioOpen, (int rate), {
         }
         const capture = Module.zarnexAudio ? Module.zarnexAudio.capture : null;
         const a = {context: context, node: null, started: false, ring: 0, frames: 0, offset: 0, played: 0,
-                   playedFrames: 0, sent: 0, lead: 0, queue: [], loading: null, report: null,
+                   playedFrames: 0, sent: 0, margin: 0, queue: [], loading: null, report: null,
                    feed: () => {}, advance: () => {},
                    capture: capture, captured: 0};
         Module.zarnexAudio = a;
@@ -96,7 +97,7 @@ EM_JS(int, webAudioOpen, (int rate), {
             a.loading = context.audioWorklet.addModule(url);
             const revoke = () => URL.revokeObjectURL(url);
             a.loading.then(revoke, revoke);
-            a.lead = -Math.ceil(rate / 50) - 4;
+            a.margin = Math.ceil(rate / 50) + 4;
             a.advance = () => {
                 if (!a.report || !a.node) return;
                 const now = Math.round(a.context.currentTime * a.context.sampleRate);
@@ -107,7 +108,7 @@ EM_JS(int, webAudioOpen, (int rate), {
             };
             a.feed = () => {
                 if (!a.started || !a.frames) return;
-                const end = a.playedFrames + a.frames + a.lead;
+                const end = a.playedFrames + a.frames - a.margin;
                 while (a.sent < end) {
                     const at = a.sent % a.frames;
                     const n = Math.min(end - a.sent, a.frames - at);
