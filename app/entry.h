@@ -9,11 +9,16 @@
 #include "base/platform.h"
 #include "base/settings.h"
 
+// The show's window, in window as soon as it exists. The page opens it first, then loads across
+// its frames (loadShowStep) and starts the music on the user's gesture.
+inline void openShowWindow(RenderWindow*& window, bool fullScreen) {
+    window = new RenderWindow("Zarnex", showSettings.width, showSettings.height, showSettings.colorBits, fullScreen);
+}
 // Start: the key table, the window (in window as soon as it exists) and start-up (progress bar,
 // field, atlas, music). Throws the failure's text, leaving what was built to the caller.
 inline void beginShow(RenderWindow*& window, bool fullScreen) {
     keyState = new unsigned char[256]();
-    window = new RenderWindow("Zarnex", showSettings.width, showSettings.height, showSettings.colorBits, fullScreen);
+    openShowWindow(window, fullScreen);
     startShow(*window);
 }
 // One pass: messages, Escape, one frame and its swap; false when it was the last.

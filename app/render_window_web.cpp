@@ -1,13 +1,17 @@
 // The browser entry point and window: a WebGL context on the page's 1024 x 768 canvas (the page
 // scales it to the window), keys from the page's key events, and the message loop replaced by
-// the page's frame callback. The show starts from the first click or key press, so that the
-// page may start its audio; failures and the end of the show are shown on the page.
+// the page's frame callback. Loading runs one step per animation frame, so that the page shows
+// the progress bar; the show, clock and music, starts from the first click, tap or key press
+// after it, so that the page may start its audio. Failures and the end of the show are shown
+// on the page.
 #include "app/clock_web.h"
 #include "app/entry.h"
 #include "app/render_window.h"
 #include "app/show.h"
 #include "base/settings.h"
 #include "gfx/gl_web.h"
+#include "music/music_control.h"
+#include "music/wave_device_web.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -20,7 +24,8 @@ struct RenderWindow::State {
 
 namespace {
 RenderWindow* window = nullptr;
-bool started = false;
+int loadStep = 0;
+bool loaded = false;
 // The one failure a page survives: without sound the show still plays.
 const char* const soundFailure = "Failed to init sound system";
 
@@ -34,12 +39,33 @@ EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* event, void*) {
 
 EM_JS(void, pageShowError, (const char* text), { zarnexPage.showError(UTF8ToString(text)); });
 EM_JS(void, pageShowEnd, (), { zarnexPage.showEnd(); });
+EM_JS(void, pageReady, (), { zarnexPage.ready(); });
+EM_JS(void, pageShown, (), { zarnexPage.shown(); });
+
+// The loading loop ends before the page hears of it: a gesture made while loading starts the
+// show's loop at once.
+void loadPass() {
+    try {
+        if (loadShowStep(*window, loadStep++)) return;
+        loaded = true;
+    } catch (const char* text) {
+        showErrorBox(text);
+    }
+    emscripten_cancel_main_loop();
+    if (loaded) pageReady();
+}
 
 void framePass() {
-    if (runLoopPass(*window)) return;
+    static bool shown = false;
+    zarnexMixPass();
+    const bool more = runLoopPass(*window);
+    if (!shown) pageShown();
+    shown = true;
+    if (more) return;
     emscripten_cancel_main_loop();
     finishShow(window);
     window = nullptr;
+    loaded = false;
     pageShowEnd();
 }
 }  // namespace
@@ -77,16 +103,29 @@ bool pumpMessages() { return false; }
 
 void showErrorBox(const char* text) { pageShowError(text); }
 
-// Called by the page on the first click or key press.
-extern "C" EMSCRIPTEN_KEEPALIVE void zarnexStart() {
-    if (started) return;
-    started = true;
+// Called by the page once it has WebGL: builds the window and starts loading.
+extern "C" EMSCRIPTEN_KEEPALIVE void zarnexLoad() {
+    if (window) return;
     try {
-        beginShow(window, showSettings.fullScreen);
+        openShowWindow(window, showSettings.fullScreen);
     } catch (const char* text) {
         showErrorBox(text);
-        // The music starts last: everything else is built, so the show goes on silently.
-        if (!window || std::strcmp(text, soundFailure) != 0) {
+        return;
+    }
+    emscripten_set_main_loop(loadPass, 0, EM_FALSE);
+}
+
+// Called by the page on the first click, tap or key press after loading: the rest of the show's
+// start, the key table and the music.
+extern "C" EMSCRIPTEN_KEEPALIVE void zarnexStart() {
+    if (!loaded || keyState) return;
+    keyState = new unsigned char[256]();
+    try {
+        musicStart();
+    } catch (const char* text) {
+        // Everything else is built: without sound the show goes on silently.
+        showErrorBox(text);
+        if (std::strcmp(text, soundFailure) != 0) {
             delete[] keyState;
             keyState = nullptr;
             return;
@@ -98,7 +137,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zarnexStart() {
 // Test hook: stops the show clock and draws the frame at show time t with the cube scenes'
 // spin angle, as a run would have drawn it there.
 extern "C" EMSCRIPTEN_KEEPALIVE void zarnexDrawAt(float t, float spin) {
-    if (!window) return;
+    if (!window || !loaded) return;
     holdClock();
     showTime = t;
     sceneInputs.spin = spin;

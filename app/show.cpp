@@ -9,7 +9,6 @@
 #include "text2d/font_atlas.h"
 #include "text2d/screen.h"
 
-#include <initializer_list>
 
 float showTime = 0.0f;
 SceneInputs sceneInputs = {nullptr, nullptr, 0.0f};
@@ -47,15 +46,20 @@ bool renderFrame() {
     return true;
 }
 
+// Steps 0 to 7 only draw the bar; the bar after step i is at i / 10, rounded to the same float
+// as the literal tenths.
+bool loadShowStep(RenderWindow& window, int step) {
+    if (step < 0 || step > 10) return false;
+    if (step == 8) sceneInputs.field = new MetaballField(6 * showSettings.polygonCount + 10, 2.0f, 5);
+    if (step == 9) sceneInputs.font = new FontAtlas("Arial", 42, true, false);
+    if (step == 10) setTexturing(true);
+    drawProgress(window, static_cast<float>(step) / 10.0f);
+    return true;
+}
+
 void startShow(RenderWindow& window) {
-    drawProgress(window, 0.0f);
-    for (float step : {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f}) drawProgress(window, step);
-    sceneInputs.field = new MetaballField(6 * showSettings.polygonCount + 10, 2.0f, 5);
-    drawProgress(window, 0.8f);
-    sceneInputs.font = new FontAtlas("Arial", 42, true, false);
-    drawProgress(window, 0.9f);
-    setTexturing(true);
-    drawProgress(window, 1.0f);
+    for (int step = 0; loadShowStep(window, step); ++step) {
+    }
     musicStart();
 }
 

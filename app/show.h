@@ -36,6 +36,11 @@ inline float stepShowTime(float time, float& lastReading, long double reading) {
 // The spin angle after one frame of entry.
 inline float spinAfter(const ScheduleEntry& entry, float spin) { return entry.turnsCubes ? spin + spinStep : spin; }
 
+// Start-up without the music, one step per call from step 0 on, each ending with the progress
+// bar drawn and presented; false, doing nothing, once no step is left. A page runs one step per
+// animation frame, so that the bar is seen between them.
+bool loadShowStep(RenderWindow& window, int step);
+// Every loading step, then the music.
 void startShow(RenderWindow& window);
 bool renderFrame();
 void endShow();

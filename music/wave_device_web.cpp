@@ -1,26 +1,38 @@
-// The wave device on Web Audio: an audio processing callback on the page walks the looping
-// ring in the program's memory and counts the bytes it has handed out, which is the play
-// position. The page has no threads: a 5 ms page timer runs the mixing passes instead.
+// The wave device on Web Audio. An audio worklet plays from a queue of its own on the browser's
+// audio thread, so that a slow frame on the page never starves it: each mixing pass copies the
+// newly rendered part of the ring into that queue, up to one ring ahead of what the worklet has
+// played, and the worklet's reports of what it has played are the play position. The page has
+// no threads: the passes run whenever such a report arrives (a hidden page's timers may be slowed
+// to one a minute, its audio is not) and at each of the page's frames. Browsers without audio
+// worklets get a processing callback on the page that walks the ring itself.
 #include "base/platform.h"
+#include "music/wave_device_web.h"
 
 #include <emscripten/emscripten.h>
-#include <emscripten/eventloop.h>
 
 namespace {
-long mixingTimer = 0;
 void (*mixingPass)() = nullptr;
-
-void runPass(void*) { mixingPass(); }
 }  // namespace
 
-// Also run after each audio callback: a hidden page's timers may be slowed to one a minute,
-// its audio callbacks are not.
+EM_JS(void, webAudioFeed, (), { Module.zarnexAudio.feed(); });
+
 extern "C" EMSCRIPTEN_KEEPALIVE void zarnexMixPass() {
-    if (mixingPass) mixingPass();
+    if (!mixingPass) return;
+    mixingPass();
+    webAudioFeed();
 }
 
 // The page's audio state lives in Module.zarnexAudio. When the page sets zarnexAudio.capture to
-// an Int16Array before the show starts, the callback also copies what it hands out into it.
+// an Int16Array before the show starts, the fallback callback also copies what it hands out into it.
+// The worklet's module loads while the show starts. Its queue is fed from the ring up to one ring
+// ahead of the play position, less a block (margin, 20 ms rounded up): the wave output refills
+// the ring in blocks of 20 ms behind that position, so the block being played may still hold
+// the last lap's sound.
+// The worklet reports what it has played, and at which audio frame, about every 23 ms and at
+// once when its queue has run dry. A busy page may get those reports late (its frames come
+// first), so the play position is the last report carried forward by the audio clock since,
+// never past what the worklet was given and never backwards (advance): the ring behind it has
+// been copied to the queue already.
 EM_JS(int, webAudioOpen, (int rate), {
     try {
         const Context = window.AudioContext || window.webkitAudioContext;
@@ -31,8 +43,83 @@ EM_JS(int, webAudioOpen, (int rate), {
             return 0;
         }
         const capture = Module.zarnexAudio ? Module.zarnexAudio.capture : null;
-        Module.zarnexAudio = {context: context, node: null, ring: 0, frames: 0, offset: 0, played: 0,
-                              capture: capture, captured: 0};
+        const a = {context: context, node: null, started: false, ring: 0, frames: 0, offset: 0, played: 0,
+                   playedFrames: 0, sent: 0, margin: 0, queue: [], loading: null, report: null,
+                   feed: () => {}, advance: () => {},
+                   capture: capture, captured: 0};
+        Module.zarnexAudio = a;
+        if (context.audioWorklet && window.AudioWorkletNode) {
+            const processor = function() {
+                registerProcessor('zarnex-queue', class extends AudioWorkletProcessor {
+                    constructor() {
+                        super();
+                        this.chunks = [];
+                        this.at = 0;
+                        this.played = 0;
+                        this.reported = 0;
+                        this.ended = false;
+                        this.port.onmessage = (event) => {
+                            if (event.data) {
+                                this.chunks.push(new Int16Array(event.data));
+                            } else {
+                                this.chunks = [];
+                                this.ended = true;
+                            }
+                        };
+                    }
+                    process(inputs, outputs) {
+                        const left = outputs[0][0];
+                        const right = outputs[0][1];
+                        let i = 0;
+                        while (i < left.length && this.chunks.length) {
+                            const chunk = this.chunks[0];
+                            for (; i < left.length && this.at < chunk.length; ++i, this.at += 2) {
+                                left[i] = chunk[this.at] / 32768;
+                                right[i] = chunk[this.at + 1] / 32768;
+                            }
+                            if (this.at === chunk.length) {
+                                this.chunks.shift();
+                                this.at = 0;
+                            }
+                        }
+                        left.fill(0, i);
+                        right.fill(0, i);
+                        this.played += i;
+                        if (this.played - this.reported >= 1024 || (i < left.length && this.played !== this.reported)) {
+                            this.reported = this.played;
+                            this.port.postMessage([this.played, currentFrame + left.length]);
+                        }
+                        return !this.ended;
+                    }
+                });
+            };
+            const url = URL.createObjectURL(new Blob(['(' + processor + ')();'], {type: 'text/javascript'}));
+            a.loading = context.audioWorklet.addModule(url);
+            const revoke = () => URL.revokeObjectURL(url);
+            a.loading.then(revoke, revoke);
+            a.margin = Math.ceil(rate / 50) + 4;
+            a.advance = () => {
+                if (!a.report || !a.node) return;
+                const now = Math.round(a.context.currentTime * a.context.sampleRate);
+                const played = Math.min(a.report[0] + Math.max(0, now - a.report[1]), a.sent);
+                if (played <= a.playedFrames) return;
+                a.playedFrames = played;
+                a.played = (played * 4) >>> 0;
+            };
+            a.feed = () => {
+                if (!a.started || !a.frames) return;
+                const end = a.playedFrames + a.frames - a.margin;
+                while (a.sent < end) {
+                    const at = a.sent % a.frames;
+                    const n = Math.min(end - a.sent, a.frames - at);
+                    a.queue.push(HEAP16.slice(a.ring + 2 * at, a.ring + 2 * (at + n)).buffer);
+                    a.sent += n;
+                }
+                if (!a.node) return;
+                for (const chunk of a.queue) a.node.port.postMessage(chunk, [chunk]);
+                a.queue = [];
+            };
+        }
         return 1;
     } catch (error) {
         return 0;
@@ -48,45 +135,78 @@ EM_JS(void, webAudioPrepare, (int16_t* ring, uint32_t bytes), {
 
 EM_JS(void, webAudioStart, (), {
     const a = Module.zarnexAudio;
+    a.started = true;
     a.played = 0;
-    a.node = a.context.createScriptProcessor(2048, 0, 2);
-    a.node.onaudioprocess = function(event) {
-        const left = event.outputBuffer.getChannelData(0);
-        const right = event.outputBuffer.getChannelData(1);
-        const frames = left.length;
-        for (let i = 0; i < frames; ++i) {
-            if (a.frames === 0) {
-                left[i] = right[i] = 0;
-                continue;
+    a.playedFrames = 0;
+    a.report = null;
+    a.sent = 0;
+    a.queue = [];
+    const fallback = function() {
+        a.node = a.context.createScriptProcessor(2048, 0, 2);
+        a.node.onaudioprocess = function(event) {
+            const left = event.outputBuffer.getChannelData(0);
+            const right = event.outputBuffer.getChannelData(1);
+            const frames = left.length;
+            for (let i = 0; i < frames; ++i) {
+                if (a.frames === 0) {
+                    left[i] = right[i] = 0;
+                    continue;
+                }
+                const at = a.ring + 2 * a.offset;
+                const l = HEAP16[at], r = HEAP16[at + 1];
+                left[i] = l / 32768;
+                right[i] = r / 32768;
+                if (a.capture && a.captured + 1 < a.capture.length) {
+                    a.capture[a.captured++] = l;
+                    a.capture[a.captured++] = r;
+                }
+                if (++a.offset === a.frames) a.offset = 0;
             }
-            const at = a.ring + 2 * a.offset;
-            const l = HEAP16[at], r = HEAP16[at + 1];
-            left[i] = l / 32768;
-            right[i] = r / 32768;
-            if (a.capture && a.captured + 1 < a.capture.length) {
-                a.capture[a.captured++] = l;
-                a.capture[a.captured++] = r;
-            }
-            if (++a.offset === a.frames) a.offset = 0;
-        }
-        // After the copy: once the mixing passes see the new position, those bytes are free.
-        if (a.frames !== 0) a.played = (a.played + 4 * frames) >>> 0;
-        Module._zarnexMixPass();
+            if (a.frames !== 0) a.played = (a.played + 4 * frames) >>> 0;
+            Module._zarnexMixPass();
+        };
+        a.node.connect(a.context.destination);
     };
-    a.node.connect(a.context.destination);
+    if (!a.loading) {
+        fallback();
+    } else {
+        a.loading.then(() => {
+            if (!a.started || a.node) return;
+            a.node = new AudioWorkletNode(a.context, 'zarnex-queue', {numberOfInputs: 0, outputChannelCount: [2]});
+            a.node.port.onmessage = (event) => {
+                a.report = event.data;
+                Module._zarnexMixPass();
+            };
+            a.node.connect(a.context.destination);
+            a.feed();
+        }, () => {
+            if (!a.started || a.node) return;
+            a.loading = null;
+            a.feed = () => {};
+            fallback();
+        });
+        a.feed();
+    }
     a.context.resume();
 });
 
-EM_JS(uint32_t, webAudioPosition, (), { return Module.zarnexAudio ? Module.zarnexAudio.played : 0; });
+EM_JS(uint32_t, webAudioPosition, (), {
+    const a = Module.zarnexAudio;
+    if (!a) return 0;
+    a.advance();
+    return a.played;
+});
 
 EM_JS(void, webAudioReset, (), {
     const a = Module.zarnexAudio;
     if (!a) return;
     if (a.node) {
+        if (a.node.port) a.node.port.postMessage(null);
         a.node.onaudioprocess = null;
         a.node.disconnect();
         a.node = null;
     }
+    a.started = false;
     a.frames = 0;
     a.played = 0;
 });
@@ -114,12 +234,9 @@ void waveDevicePrepare(int16_t* ring, uint32_t bytes) { webAudioPrepare(ring, by
 void waveDeviceStart() { webAudioStart(); }
 uint32_t waveDevicePosition() { return webAudioPosition(); }
 
-// The ring keeps sounding after it is taken back, until the device is reset; the passes end here.
-void waveDeviceUnprepare() {
-    if (mixingTimer) emscripten_clear_interval(mixingTimer);
-    mixingTimer = 0;
-    mixingPass = nullptr;
-}
+// What was fed or the ring keeps sounding after it is taken back, until the device is reset;
+// the passes and the feeding end here.
+void waveDeviceUnprepare() { mixingPass = nullptr; }
 
 void waveDevicePause(bool paused) { webAudioPause(paused ? 1 : 0); }
 void waveDeviceReset() { webAudioReset(); }
@@ -127,7 +244,6 @@ void waveDeviceClose() { webAudioClose(); }
 
 bool waveDeviceTakesMixing(void (*pass)()) {
     mixingPass = pass;
-    mixingTimer = emscripten_set_interval(runPass, 5.0, nullptr);
     return true;
 }
 

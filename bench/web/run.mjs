@@ -1,19 +1,24 @@
-// Runs the GL layer benchmark (build/web/zarnex-gl-bench.js) in the system's headless Chromium
-// and prints its figures. Usage: node bench/web/run.mjs [BUILD_WEB_DIR]
+// Browser benchmarks in the system's headless Chromium (software WebGL), printing their figures.
+//   node bench/web/run.mjs [BUILD_WEB_DIR]               the GL layer benchmark (zarnex-gl-bench.js)
+//   node bench/web/run.mjs show [BUILD_WEB_DIR] [SECONDS] the show page as a visitor sees it: the
+//       time from the click to the first show frame, then over SECONDS (60) of the show the frame
+//       rate, frame intervals and main-thread tasks over 50 ms
 import { writeFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serve, launch } from '../../tests/e2e/web/harness.mjs';
+import { serve, launch, openPage, waitForPrompt } from '../../tests/e2e/web/harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const webDir = process.argv[2] || join(here, '../../build/web');
-writeFileSync(join(webDir, 'bench.html'),
-  '<!doctype html><canvas id="canvas" width="1024" height="768"></canvas>' +
-  '<script>var Module = { canvas: document.getElementById("canvas") };</script>' +
-  '<script src="zarnex-gl-bench.js"></script>\n');
-const server = await serve(webDir);
-const { browser, close } = await launch();
-try {
+const args = process.argv.slice(2);
+const showMode = args[0] === 'show';
+if (showMode) args.shift();
+const webDir = args[0] || join(here, '../../build/web');
+
+async function glLayer(browser, url) {
+  writeFileSync(join(webDir, 'bench.html'),
+    '<!doctype html><canvas id="canvas" width="1024" height="768"></canvas>' +
+    '<script>var Module = { canvas: document.getElementById("canvas") };</script>' +
+    '<script src="zarnex-gl-bench.js"></script>\n');
   const page = await browser.newPage();
   await page.setViewport({ width: 1024, height: 768 });
   const done = new Promise((resolve) => {
@@ -23,8 +28,50 @@ try {
       if (/bench (done|failed)/.test(text)) resolve();
     });
   });
-  await page.goto(`${server.url}bench.html`);
+  await page.goto(`${url}bench.html`);
   await done;
+}
+
+// Frame start times and long tasks, gathered in the page from before its own scripts run.
+function watchFrames() {
+  window.benchFrames = [];
+  window.benchLongTasks = [];
+  const requestFrame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => requestFrame((time) => {
+    window.benchFrames.push(performance.now());
+    callback(time);
+  });
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.benchLongTasks.push(entry.duration);
+  }).observe({ entryTypes: ['longtask'] });
+}
+
+async function show(browser, url, seconds) {
+  const { page } = await openPage(browser, url, watchFrames);
+  await waitForPrompt(page);
+  await page.click('#start');
+  // A page that does not note its first frame counts its frames from the click.
+  await page.waitForFunction(() => zarnexPage.startDelay !== null, { timeout: 10000 });
+  const startDelay = await page.evaluate(() => zarnexPage.startDelay);
+  const from = await page.evaluate(() => ({ frames: window.benchFrames.length, tasks: window.benchLongTasks.length }));
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const { frames, tasks } = await page.evaluate((f) => ({
+    frames: window.benchFrames.slice(f.frames), tasks: window.benchLongTasks.slice(f.tasks),
+  }), from);
+  const intervals = frames.slice(1).map((t, i) => t - frames[i]).sort((a, b) => a - b);
+  const at = (q) => intervals[Math.min(intervals.length - 1, Math.floor(q * intervals.length))];
+  const span = (frames[frames.length - 1] - frames[0]) / 1000;
+  if (startDelay !== undefined) console.log(`show: first frame ${startDelay.toFixed(0)} ms after the click`);
+  console.log(`show: ${seconds} s: ${(intervals.length / span).toFixed(1)} frames per second, frame interval median ` +
+    `${at(0.5).toFixed(0)} ms, 95th percentile ${at(0.95).toFixed(0)} ms, longest ${at(1).toFixed(0)} ms; ` +
+    `${tasks.length} main-thread tasks over 50 ms (longest ${Math.max(0, ...tasks).toFixed(0)} ms)`);
+}
+
+const server = await serve(webDir);
+const { browser, close } = await launch();
+try {
+  if (showMode) await show(browser, server.url, Number(args[1] || 60));
+  else await glLayer(browser, server.url);
 } finally {
   await close();
   server.close();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The browser build in the system's headless Chromium: the page, its start and Escape, frames at
-# fixed show times against the offscreen Mesa stills, the samples handed to Web Audio against
-# the offline render, and the pages without WebGL and without Web Audio.
+# The browser build in the system's headless Chromium: the page, its progress bar, start and
+# Escape, a tap on a phone's screen, frames at fixed show times against the offscreen Mesa
+# stills, what reaches the speakers under slow frames and what the fallback sound node is handed
+# against the offline render, and the pages without WebGL and without Web Audio.
 source "$(dirname "$0")/lib/native.sh"
 WEB=$ZARNEX_BUILD_ROOT/web
 XM=$ZARNEX_BUILD_ROOT/release/tools/xm/zarnex-xm
@@ -21,6 +22,7 @@ run() {  # case, arguments...
 }
 
 run page "$WEB"
+run touch "$WEB"
 run no-webgl "$WEB"
 run no-audio "$WEB"
 
@@ -32,6 +34,7 @@ for t in "${times[@]}"; do
 done
 run stills "$WEB" "$ZX_TMP/ref" $fps "$(IFS=,; echo "${times[*]}")" ${ZARNEX_WEB_STILLS:-}
 
-"$XM" render "$ZARNEX_SOURCE/resources/song.xm" "$ZX_TMP/song.wav" --seconds 10 >/dev/null || zx_fail "offline render"
+"$XM" render "$ZARNEX_SOURCE/resources/song.xm" "$ZX_TMP/song.wav" --seconds 50 >/dev/null || zx_fail "offline render"
+run speakers "$WEB" "$ZX_TMP/song.wav"
 run audio "$WEB" "$ZX_TMP/song.wav"
 echo "PASS"

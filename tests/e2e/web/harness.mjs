@@ -49,19 +49,25 @@ export async function launch(extraArgs = []) {
   return { browser, close };
 }
 
-// Opens the page, collecting console errors and uncaught exceptions; runs init before the
-// page's own scripts when given.
-export async function openPage(browser, url, init) {
+// Opens the page, collecting console errors, warnings (the browser's deprecation notes among
+// them) and uncaught exceptions; runs init(...initArgs) before the page's own scripts when given.
+export async function openPage(browser, url, init, ...initArgs) {
   const page = await browser.newPage();
   const errors = [];
+  const warnings = [];
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
+    // Without a GPU the browser reads every WebGL frame back for its software compositor and
+    // notes the stall as a driver message of the page's context: not the page's doing.
+    const text = message.text();
+    if ((message.type() === 'warn' || message.type() === 'warning') && !/GL Driver Message \(OpenGL, Performance,/.test(text))
+      warnings.push(text);
   });
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.setViewport({ width: 1024, height: 768 });
-  if (init) await page.evaluateOnNewDocument(init);
+  if (init) await page.evaluateOnNewDocument(init, ...initArgs);
   await page.goto(url, { waitUntil: 'load' });
-  return { page, errors };
+  return { page, errors, warnings };
 }
 
 export async function waitForPrompt(page) {
