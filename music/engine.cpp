@@ -1,0 +1,18 @@
+// Copying an engine record.
+#include "music/engine.h"
+
+Engine::Engine(const Engine& other) { *this = other; }
+
+Engine& Engine::operator=(const Engine& other) {
+    if (this == &other) return *this;
+    song = other.song;
+    player = other.player;
+    mixer = other.mixer;
+    blockFrames = other.blockFrames;
+    mixBlock = other.mixBlock;
+    pcmBlock = other.pcmBlock;
+    pcmHandedOut = other.pcmHandedOut;
+    for (Channel& c : player.channels)
+        if (c.voice) c.voice = mixer.voices + (c.voice - other.mixer.voices);
+    return *this;
+}
