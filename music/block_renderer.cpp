@@ -8,12 +8,9 @@
 #include <cstring>
 
 bool startSong(Engine& engine, const Module* song, int rate) {
-    if (!song || rate < 1000) return false;
+    if (!song || rate < 1000 || rate > maxOutputRate) return false;
     engine.song = song;
     engine.blockFrames = (rate * 20 / 1000 + 3) & ~3;
-    const size_t samples = static_cast<size_t>(engine.blockFrames) * 2;
-    engine.mixBlock.assign(samples, 0.0f);
-    engine.pcmBlock.assign(samples, 0);
     engine.pcmHandedOut = engine.blockFrames;
     setMixerRate(engine.mixer, rate);
     clearVoices(engine.mixer);
@@ -23,12 +20,8 @@ bool startSong(Engine& engine, const Module* song, int rate) {
 
 void renderBlock(Engine& engine, int16_t* destination) {
     const int32_t frames = engine.blockFrames;
-    float* block = engine.mixBlock.data();
+    float* block = engine.mixBlock;
     std::memset(block, 0, static_cast<size_t>(frames) * 2 * sizeof(float));
-    if (!engine.song) {
-        convertBlock(destination, block, frames);
-        return;
-    }
     Player& p = engine.player;
     int32_t left = p.samplesLeftInTick;
     int32_t done = 0;

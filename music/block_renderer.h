@@ -6,7 +6,8 @@
 #include "music/engine.h"
 
 // Sets the engine up for rendering at rate and the song at its start; false for a null song
-// or a rate below 1000 Hz (a block would hold no frame).
+// or a rate outside 1000 Hz (below, a block would hold no frame) ... maxOutputRate.
 bool startSong(Engine& engine, const Module* song, int rate = defaultOutputRate);
-// Renders one block (blockFrames frames, left then right) into destination.
+// Renders one block (blockFrames frames, left then right) into destination, on an engine
+// whose song was started.
 void renderBlock(Engine& engine, int16_t* destination);

@@ -35,12 +35,12 @@ void volumeSlide(Channel& c) {
 void arpeggioTick(CellContext& e) {
     if (e.cell.parameter == 0) return;
     Channel& c = e.channel;
-    const int phase = e.player.tick % 3;
+    const int phase = e.player().tick % 3;
     const int semitones = phase == 1 ? e.x() : phase == 2 ? e.y() : 0;
-    if (e.song.flags & linearFrequencies)
+    if (e.song().flags & linearFrequencies)
         c.periodOffset = semitones * 64;
     else
-        c.periodOffset = amigaPeriod(c.playedNote + semitones, e.finetune) - amigaPeriod(c.playedNote, e.finetune);
+        c.periodOffset = amigaPeriod(c.playedNote + semitones, e.finetune()) - amigaPeriod(c.playedNote, e.finetune());
     c.updateFlags |= flagFrequency;
 }
 
@@ -131,7 +131,7 @@ void sampleOffset(CellContext& e) {
 void volumeSlideRow(CellContext& e) { remember(e.channel.volumeSlideMemory, e.cell.parameter); }
 void volumeSlideTick(CellContext& e) { volumeSlide(e.channel); }
 
-void positionJump(CellContext& e) { jumpToOrder(e.player, e.song, e.cell.parameter); }
+void positionJump(CellContext& e) { jumpToOrder(e.player(), e.song(), e.cell.parameter); }
 
 void setVolume(CellContext& e) {
     e.channel.volume = e.cell.parameter;
@@ -139,27 +139,27 @@ void setVolume(CellContext& e) {
 }
 
 void patternBreak(CellContext& e) {
-    RowFlow& flow = e.player.flow;
+    RowFlow& flow = e.player().flow;
     const int row = e.x() * 10 + e.y();
     flow.nextRow = row > 63 ? 0 : row;
-    if (!flow.jumped) flow.nextOrder = orderAfter(e.song, e.player.orderPosition, 0);
+    if (!flow.jumped) flow.nextOrder = orderAfter(e.song(), e.player().orderPosition, 0);
 }
 
 void speedOrTempo(CellContext& e) {
     if (e.cell.parameter < firstTempo)
-        e.player.speed = e.cell.parameter;
+        e.player().speed = e.cell.parameter;
     else
         setTempo(e.engine, e.cell.parameter);
 }
 
 void globalVolume(CellContext& e) {
-    e.player.globalVolume = std::min<int32_t>(e.cell.parameter, 64);
+    e.player().globalVolume = std::min<int32_t>(e.cell.parameter, 64);
     e.channel.updateFlags |= flagVolume;
 }
 
-void globalVolumeSlideRow(CellContext& e) { remember(e.player.globalVolumeSlideMemory, e.cell.parameter); }
+void globalVolumeSlideRow(CellContext& e) { remember(e.player().globalVolumeSlideMemory, e.cell.parameter); }
 void globalVolumeSlideTick(CellContext& e) {
-    Player& p = e.player;
+    Player& p = e.player();
     p.globalVolume = nibbleSlide(p.globalVolume, p.globalVolumeSlideMemory, 0, 64);
 }
 
@@ -198,7 +198,7 @@ void multiRetrigRow(CellContext& e) {
 }
 void multiRetrigTick(CellContext& e) {
     Channel& c = e.channel;
-    if (c.retrigInterval == 0 || e.player.tick % c.retrigInterval != 0) return;
+    if (c.retrigInterval == 0 || e.player().tick % c.retrigInterval != 0) return;
     if (c.retrigVolumeChange != 0) {
         const RetrigChange& change = retrigChanges[c.retrigVolumeChange & 0x0F];
         c.volume = std::clamp(c.volume * change.multiply / change.divide + change.add, 0, 64);
@@ -236,18 +236,18 @@ void vibratoWaveform(CellContext& e) {
     e.channel.waveforms = static_cast<uint8_t>((e.channel.waveforms & 0xF0) | e.y());
 }
 // Later notes of the sample use the finetune too.
-void setFinetune(CellContext& e) { e.finetune = static_cast<int8_t>(e.y()); }
+void setFinetune(CellContext& e) { e.finetuneChange = static_cast<int16_t>(e.y() - e.sample.finetune); }
 void patternLoop(CellContext& e) {
     Channel& c = e.channel;
     if (e.y() == 0) {
-        c.loopRow = e.player.row;
+        c.loopRow = e.player().row;
         return;
     }
     if (c.loopCount == 0)
         c.loopCount = e.y();
     else
         c.loopCount -= 1;
-    if (c.loopCount != 0) e.player.flow.pendingLoopRow = c.loopRow;
+    if (c.loopCount != 0) e.player().flow.pendingLoopRow = c.loopRow;
 }
 void tremoloWaveform(CellContext& e) {
     e.channel.waveforms = static_cast<uint8_t>((e.channel.waveforms & 0x0F) | (e.y() << 4));
@@ -257,7 +257,7 @@ void setPanningCoarse(CellContext& e) {
     e.channel.updateFlags |= flagPanning;
 }
 void retriggerTick(CellContext& e) {
-    if (e.y() != 0 && e.player.tick % e.y() == 0)
+    if (e.y() != 0 && e.player().tick % e.y() == 0)
         e.channel.updateFlags |= flagTrigger | flagVolume | flagFrequency;
 }
 void fineVolumeUp(CellContext& e) {
@@ -267,7 +267,7 @@ void fineVolumeDown(CellContext& e) {
     volumeDown(e.channel, remember(e.channel.fineVolumeSlideMemory, static_cast<uint8_t>(e.y())));
 }
 void noteCutTick(CellContext& e) {
-    if (e.player.tick != e.y()) return;
+    if (e.player().tick != e.y()) return;
     e.channel.volume = 0;
     e.channel.updateFlags |= flagVolume;
 }
@@ -284,7 +284,7 @@ void noteDelayRow(CellContext& e) {
 }
 void noteDelayTick(CellContext& e) {
     Channel& c = e.channel;
-    if (e.player.tick != e.y()) {
+    if (e.player().tick != e.y()) {
         c.updateFlags &= ~delayedFlags;
         return;
     }
@@ -294,7 +294,7 @@ void noteDelayTick(CellContext& e) {
     if (e.cell.volume != 0) applyVolumeColumnRow(c, e.cell.volume);
     c.updateFlags |= flagTrigger;
 }
-void patternDelay(CellContext& e) { e.player.patternDelayTicks = e.y() * e.player.speed; }
+void patternDelay(CellContext& e) { e.player().patternDelayTicks = e.y() * e.player().speed; }
 
 // One line per effect, as the effect table reads. Effects without a line do nothing; key-off
 // (K) is taken by the row before the effects run.

@@ -6,18 +6,19 @@
 // Everything an effect works on for one channel in one tick.
 struct CellContext {
     Engine& engine;
-    Player& player;
-    const Module& song;
     Channel& channel;
     const PatternCell& cell;
     const Instrument& instrument;
     const Sample& sample;
-    int8_t& finetune;  // the sample's finetune in this playback
+    int16_t& finetuneChange;  // of the sample in this playback
     // The channel's volume, period and panning before this row touched them (note delay).
     int32_t rowVolume;
     int32_t rowPeriod;
     int32_t rowPanning;
 
+    Player& player() const { return engine.player; }
+    const Module& song() const { return *engine.song; }
+    int finetune() const { return sample.finetune + finetuneChange; }
     int x() const { return cell.parameter >> 4; }
     int y() const { return cell.parameter & 0x0F; }
 };

@@ -1,6 +1,8 @@
 // Copying an engine record.
 #include "music/engine.h"
 
+#include <cstring>
+
 Engine::Engine(const Engine& other) { *this = other; }
 
 Engine& Engine::operator=(const Engine& other) {
@@ -9,8 +11,7 @@ Engine& Engine::operator=(const Engine& other) {
     player = other.player;
     mixer = other.mixer;
     blockFrames = other.blockFrames;
-    mixBlock = other.mixBlock;
-    pcmBlock = other.pcmBlock;
+    std::memcpy(pcmBlock, other.pcmBlock, sizeof pcmBlock);
     pcmHandedOut = other.pcmHandedOut;
     for (Channel& c : player.channels)
         if (c.voice) c.voice = mixer.voices + (c.voice - other.mixer.voices);

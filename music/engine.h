@@ -9,7 +9,10 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+
+// The highest output rate an engine renders at, and the frames of its blocks there.
+inline constexpr int32_t maxOutputRate = 192000;
+inline constexpr int32_t maxBlockFrames = (maxOutputRate * 20 / 1000 + 3) & ~3;
 
 // The first pass through the order list: it ends at the first row start that enters an order
 // position already played (the wrap to the restart position, or a jump back).
@@ -34,9 +37,9 @@ struct Player {
     int32_t samplesPerTick;
     int32_t samplesLeftInTick;
     Channel channels[maxChannels];  // channel c plays voice c or c + 32
-    // The samples' finetunes as this playback knows them: effect E5 changes them here, the
-    // song stays as loaded.
-    int8_t finetunes[maxInstruments][sampleSlots];
+    // Effect E5 changes a sample's finetune for this playback only: its finetune here is its
+    // own plus this change (by instrument and sample slot); the song stays as loaded.
+    int16_t finetuneChanges[maxInstruments][sampleSlots];
     SongPass pass;
 };
 
@@ -53,10 +56,11 @@ struct Engine {
     const Module* song = nullptr;  // null: nothing to play
     Player player{};
     Mixer mixer{};
-    int32_t blockFrames = 0;     // frames per rendered block: 884 at 44,100 Hz (20 ms)
-    std::vector<float> mixBlock;  // one block of float sums
+    int32_t blockFrames = 0;  // frames per rendered block: 884 at 44,100 Hz (20 ms)
+    // One block of float sums, cleared before each block is mixed into it.
+    alignas(16) float mixBlock[2 * maxBlockFrames];
     // Offline rendering: the block being handed out and its frames already handed out.
-    std::vector<int16_t> pcmBlock;
+    int16_t pcmBlock[2 * maxBlockFrames];
     int32_t pcmHandedOut = 0;
 
     Engine() = default;

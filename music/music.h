@@ -98,9 +98,8 @@ struct Module {
     uint8_t initialGlobalVolume;
 };
 
-// Unmapped keys and missing instruments play these.
+// Unmapped keys and missing instruments play the empty sample.
 inline constexpr Sample emptySample{};
-inline constexpr Instrument emptyInstrument{};
 
 inline constexpr int32_t directionForward = 1;
 inline constexpr int32_t directionBackward = 2;

@@ -50,10 +50,3 @@ int32_t frequencyOf(const Module& song, int32_t period, int32_t offset) {
                           : static_cast<int32_t>(14317056 / (static_cast<int64_t>(period) + offset));
     return std::max(f, 100);
 }
-
-void setVoiceStep(Voice& v, int32_t frequency, int32_t outputRate) {
-    const uint32_t rate = static_cast<uint32_t>(outputRate);
-    const uint32_t hz = static_cast<uint32_t>(frequency);
-    v.stepInt = hz / rate;
-    v.stepFrac = static_cast<uint32_t>((static_cast<uint64_t>(hz % rate) << 32) / rate);
-}

@@ -1,5 +1,5 @@
 // Periods and frequencies: the two period tables, a note's period under the song's table,
-// tone portamento, and the voice step a period gives at the output rate.
+// tone portamento, and the frequency a period gives.
 #pragma once
 
 #include "music/music.h"
@@ -13,5 +13,3 @@ void tonePortamento(Channel& channel);
 // The frequency of period + offset in Hz under the song's table, at least 100 Hz; the offset
 // must not cancel the period.
 int32_t frequencyOf(const Module& song, int32_t period, int32_t offset);
-// Sets the voice's step for a frequency at the output rate, in 32.32.
-void setVoiceStep(Voice& voice, int32_t frequency, int32_t outputRate);

@@ -15,8 +15,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace {
+
+// Missing instruments play this. Not const: zeroed storage costs the executable nothing, a
+// constant record would cost its full size; nothing writes it.
+Instrument emptyInstrument;
 
 // The pattern at an order position, or null when there is nothing that may be read: a position
 // outside the order table, a pattern number beyond the allocated ones or a pattern without rows.
@@ -51,7 +56,7 @@ int restartOrder(const Module& m) {
 struct InstrumentAndSample {
     const Instrument* instrument;
     const Sample* sample;
-    int8_t* finetune;  // null for the empty sample
+    int16_t* finetuneChange;  // null for the empty sample
 };
 
 // The channel's current instrument and the sample its note maps to. Anything that cannot be
@@ -64,7 +69,7 @@ InstrumentAndSample lookUp(Player& p, const Module& m, const Channel& c) {
     if (slot >= std::min<int>(in.sampleCount, sampleSlots) || in.samples[slot] == nullptr ||
         in.samples[slot] == &emptySample)
         return {&in, &emptySample, nullptr};
-    return {&in, in.samples[slot], &p.finetunes[c.instrument][slot]};
+    return {&in, in.samples[slot], &p.finetuneChanges[c.instrument][slot]};
 }
 
 // Runs work on every channel the player drives, with its cell in the row being played.
@@ -80,9 +85,9 @@ void forEachCell(Engine& engine, Work work) {
 template <typename Work>
 void withContext(Engine& engine, Channel& c, const PatternCell& cell, Work work) {
     const InstrumentAndSample found = lookUp(engine.player, *engine.song, c);
-    int8_t emptyFinetune = 0;  // the empty sample's, which no effect keeps
-    CellContext e{engine,   engine.player, *engine.song, c, cell, *found.instrument, *found.sample,
-                  found.finetune ? *found.finetune : emptyFinetune, c.volume, c.period, c.panning};
+    int16_t ignoredChange = 0;  // of the empty sample, which keeps none
+    CellContext e{engine,   c,        cell,     *found.instrument, *found.sample, found.finetuneChange ? *found.finetuneChange : ignoredChange,
+                  c.volume, c.period, c.panning};
     work(e);
 }
 
@@ -104,19 +109,19 @@ void stepEnvelopes(Channel& c, const Instrument& in) {
     if (c.keyOff) fadeOut(c, in);
 }
 
-// The first pass ends at the first row start that enters an order already played.
+// The first pass ends at the first row start that enters an order already played. Order
+// positions are bytes: the flow never names one outside the table.
 void watchPass(Player& p) {
     SongPass& pass = p.pass;
     if (pass.endFrame >= 0) return;
-    const int next = p.flow.nextOrder >= 0 ? p.flow.nextOrder : p.orderPosition;
-    if (p.flow.nextOrder >= 0 && (next >= orderTableSize || pass.played[static_cast<size_t>(next)]))
-        pass.endFrame = pass.frames;
-    if (next >= 0 && next < orderTableSize) pass.played[static_cast<size_t>(next)] = true;
+    const bool moving = p.flow.nextOrder >= 0;
+    bool& played = pass.played[static_cast<uint8_t>(moving ? p.flow.nextOrder : p.orderPosition)];
+    if (moving && played) pass.endFrame = pass.frames;
+    played = true;
 }
 
 void startPass(Player& p, int firstOrder) {
-    p.pass.played.fill(false);
-    std::fill_n(p.pass.played.begin(), std::clamp(firstOrder, 0, orderTableSize), true);
+    for (int order = 0; order < orderTableSize; ++order) p.pass.played[static_cast<size_t>(order)] = order < firstOrder;
     p.pass.frames = 0;
     p.pass.endFrame = -1;
 }
@@ -140,9 +145,7 @@ void resetSong(Engine& engine) {
         p.channels[c] = Channel{};
         p.channels[c].voice = &engine.mixer.voices[c];
     }
-    for (int i = 0; i < std::min<int>(m.instrumentCount, maxInstruments) && m.instruments; ++i)
-        for (int k = 0; k < sampleSlots; ++k)
-            p.finetunes[i][k] = m.instruments[i].samples[k] ? m.instruments[i].samples[k]->finetune : 0;
+    std::memset(p.finetuneChanges, 0, sizeof p.finetuneChanges);
     startPass(p, 0);
     p.pass.ticks = 0;
 }
@@ -161,7 +164,7 @@ void seekOrder(Engine& engine, int order) {
 void restartSongPass(Engine& engine) {
     Player& p = engine.player;
     startPass(p, 0);
-    if (p.orderPosition >= 0 && p.orderPosition < orderTableSize) p.pass.played[static_cast<size_t>(p.orderPosition)] = true;
+    p.pass.played[static_cast<uint8_t>(p.orderPosition)] = true;
 }
 
 void processRow(Engine& engine) {
@@ -181,7 +184,7 @@ void processRow(Engine& engine) {
             c.updateFlags = 0;
             if (hasNote) {
                 c.playedNote = static_cast<uint8_t>(cell.note - 1 + sample.relativeNote);
-                c.notePeriod = notePeriod(e.song, c.playedNote, e.finetune);
+                c.notePeriod = notePeriod(e.song(), c.playedNote, e.finetune());
                 if (!portamento) c.period = c.notePeriod;
                 c.updateFlags = flagTrigger;
             }

@@ -5,16 +5,9 @@
 
 #include <algorithm>
 
-int songEnd(const Module& song) {
-    return std::clamp<int>(song.songLength, 0, orderTableSize);
-}
-
-int orderAfter(const Module& song, int order, int wrap) {
-    return order + 1 < songEnd(song) ? order + 1 : wrap;
-}
-
 void jumpToOrder(Player& player, const Module& song, int order) {
-    player.flow.nextOrder = order >= 0 && order < songEnd(song) ? order : 0;
+    // Unsigned: a negative order is outside the song too.
+    player.flow.nextOrder = static_cast<unsigned>(order) < static_cast<unsigned>(songEnd(song)) ? order : 0;
     player.flow.nextRow = 0;
     player.flow.jumped = true;
 }

@@ -24,8 +24,9 @@ void restartVoice(Voice& v, uint32_t frame) {
     v.startOffset = 0;
 }
 
-}  // namespace
-
+// A new note while the channel's voice still plays: the old note goes on, fading out over one
+// ramp, on the voice it has, and the channel moves to the other voice of its pair (c or c + 32),
+// which receives a copy of the old one. Returns the channel's voice.
 Voice* pairVoice(Mixer& mixer, Channel& c) {
     Voice* v = c.voice;
     if (v->sample == nullptr) return v;
@@ -39,6 +40,16 @@ Voice* pairVoice(Mixer& mixer, Channel& c) {
     c.voice = &other;
     return &other;
 }
+
+// The voice's step for a frequency at the output rate, in 32.32.
+void setVoiceStep(Voice& v, int32_t frequency, int32_t outputRate) {
+    const uint32_t rate = static_cast<uint32_t>(outputRate);
+    const uint32_t hz = static_cast<uint32_t>(frequency);
+    v.stepInt = hz / rate;
+    v.stepFrac = static_cast<uint32_t>((static_cast<uint64_t>(hz % rate) << 32) / rate);
+}
+
+}  // namespace
 
 void updateVoice(Engine& engine, Channel& c, const Sample& sample) {
     if (c.voice == nullptr) return;

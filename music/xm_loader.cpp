@@ -110,8 +110,9 @@ PatternCell* allocateCells(int rows, int channels) {
 }
 
 // Patterns without data (packed size 0, or named by the order table only) share one block of
-// empty cells, read only: a few header bytes must not cost tens of kilobytes each.
-const PatternCell emptyCells[maxRows * maxChannels]{};
+// empty cells, read only: a few header bytes must not cost tens of kilobytes each. Not const:
+// zeroed storage costs the executable nothing, a constant block would cost its full size.
+PatternCell emptyCells[maxRows * maxChannels];
 
 void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
     const int channels = module->channelCount;

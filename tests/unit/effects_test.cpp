@@ -152,7 +152,7 @@ TEST(Effects, FirstAndLaterTicks) {
         {"E4 vibrato waveform", {0, 0, 0, 14, 0x41}, 1, [](SongPlayer&) { return int(ch().waveforms); }, 0x21,
          [](SongPlayer&) { ch().waveforms = 0x23; }},
         {"E5 finetune of the sample", {0, 0, 0, 14, 0x5F}, 1,
-         [](SongPlayer& p) { return int(p.player().finetunes[0][0]); }, 15},
+         [](SongPlayer& p) { return p.sample(1, 0).finetune + p.player().finetuneChanges[0][0]; }, 15},
         {"E5 leaves this row's period", {0, 0, 0, 14, 0x5F}, 1, period, 4608},
         {"E7 tremolo waveform", {0, 0, 0, 14, 0x72}, 1, [](SongPlayer&) { return int(ch().waveforms); }, 0x23,
          [](SongPlayer&) { ch().waveforms = 0x13; }},
