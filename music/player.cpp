@@ -78,7 +78,8 @@ void forEachCell(Engine& engine, Work work) {
     Player& p = engine.player;
     const Module& m = *engine.song;
     const Pattern* pattern = patternAt(m, p.orderPosition);
-    for (int channel = 0; channel < activeChannels(m); ++channel) work(p.channels[channel], cellAt(m, pattern, p.row, channel));
+    for (int channel = 0; channel < activeChannels(m); ++channel)
+        work(p.channels[channel], cellAt(m, pattern, p.row, channel));
 }
 
 // Looks up what the channel plays and runs work with the effects' context for it.
@@ -86,8 +87,8 @@ template <typename Work>
 void withContext(Engine& engine, Channel& c, const PatternCell& cell, Work work) {
     const InstrumentAndSample found = lookUp(engine.player, *engine.song, c);
     int16_t ignoredChange = 0;  // of the empty sample, which keeps none
-    CellContext e{engine,   c,        cell,     *found.instrument, *found.sample, found.finetuneChange ? *found.finetuneChange : ignoredChange,
-                  c.volume, c.period, c.panning};
+    int16_t& finetuneChange = found.finetuneChange ? *found.finetuneChange : ignoredChange;
+    CellContext e{engine, c, cell, *found.instrument, *found.sample, finetuneChange, c.volume, c.period, c.panning};
     work(e);
 }
 
@@ -121,7 +122,8 @@ void watchPass(Player& p) {
 }
 
 void startPass(Player& p, int firstOrder) {
-    for (int order = 0; order < orderTableSize; ++order) p.pass.played[static_cast<size_t>(order)] = order < firstOrder;
+    for (int order = 0; order < orderTableSize; ++order)
+        p.pass.played[static_cast<size_t>(order)] = order < firstOrder;
     p.pass.frames = 0;
     p.pass.endFrame = -1;
 }

@@ -211,7 +211,8 @@ TEST_F(Mixing, SumsAreClippedOnlyWhenConverted) {
 TEST_F(Mixing, WidePathGivesTheSameSums) {
     std::vector<int16_t> wave;
     for (int k = 0; k < 3000; ++k) wave.push_back(static_cast<int16_t>((k * 7919) % 65536 - 32768));
-    TestSample none(wave), forward(wave, SampleLoop::forward, 700, 1900), pingPong(wave, SampleLoop::pingPong, 100, 333);
+    TestSample none(wave), forward(wave, SampleLoop::forward, 700, 1900);
+    TestSample pingPong(wave, SampleLoop::pingPong, 100, 333);
     const double steps[] = {0.19, 1.0, 2.718281828, 0.5000001, 7.3};
     auto render = [&](bool wide) {
         clearVoices(mixer);
