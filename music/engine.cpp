@@ -11,6 +11,8 @@ Engine& Engine::operator=(const Engine& other) {
     player = other.player;
     mixer = other.mixer;
     blockFrames = other.blockFrames;
+    // The mix block is scratch, cleared before each block; the PCM block may hold frames not
+    // handed out yet.
     std::memcpy(pcmBlock, other.pcmBlock, sizeof pcmBlock);
     pcmHandedOut = other.pcmHandedOut;
     for (Channel& c : player.channels)
