@@ -14,10 +14,11 @@ namespace {
 struct Voices {
     std::vector<std::vector<int16_t>> data;
     std::vector<Sample> samples;
+    Mixer mixer{};
 
     explicit Voices(int count, bool ramping) : data(count), samples(count) {
-        setMixerRate(44100);
-        clearVoices();
+        setMixerRate(mixer, defaultOutputRate);
+        clearVoices(mixer);
         for (int i = 0; i < count; ++i) {
             const uint32_t length = 2000 + 300 * static_cast<uint32_t>(i);
             data[i].resize(length + 8);
@@ -26,11 +27,11 @@ struct Voices {
             Sample& s = samples[i];
             s.data = data[i].data();
             s.length = length;
-            s.loopType = i % 3 == 2 ? 4 : 2;
+            s.loopType = i % 3 == 2 ? SampleLoop::pingPong : SampleLoop::forward;
             s.loopStart = length / 4;
             s.loopLength = length - length / 4;
-            data[i][length] = s.loopType == 2 ? data[i][s.loopStart] : data[i][length - 1];
-            Voice& v = voices[i];
+            data[i][length] = s.loopType == SampleLoop::forward ? data[i][s.loopStart] : data[i][length - 1];
+            Voice& v = mixer.voices[i];
             v.sample = &s;
             v.direction = 1;
             const double step = 0.19 + 0.37 * i;
@@ -47,15 +48,15 @@ struct Voices {
 void mix(benchmark::State& state, bool ramping) {
     const int count = static_cast<int>(state.range(0));
     Voices setup(count, ramping);
-    if (state.range(1) != useWideMixing(state.range(1) != 0)) {
+    if (state.range(1) != useWideMixing(setup.mixer, state.range(1) != 0)) {
         state.SkipWithError("no eight-frame path on this processor");
         return;
     }
     std::vector<float> buffer(2 * 884);
     for (auto _ : state) {
         if (ramping)
-            for (int i = 0; i < count; ++i) voices[i].targetLeft ^= 1;  // a new ramp every block
-        mixVoices(buffer.data(), 884);
+            for (int i = 0; i < count; ++i) setup.mixer.voices[i].targetLeft ^= 1;  // a new ramp every block
+        mixVoices(setup.mixer, buffer.data(), 884);
         benchmark::DoNotOptimize(buffer.data());
     }
     state.counters["voice-frames/s"] =

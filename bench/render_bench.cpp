@@ -22,13 +22,13 @@ void renderMinute(benchmark::State& state, Module* module) {
         state.SkipWithError("song did not load");
         return;
     }
-    std::vector<int16_t> pcm(2 * 44100);
+    std::vector<int16_t> pcm(2 * defaultOutputRate);
+    Engine engine;
     for (auto _ : state) {
-        beginOfflineRender(module);
-        for (int64_t s = 0; s < secondsPerRun; ++s) renderFrames(pcm.data(), 44100);
+        beginOfflineRender(engine, module);
+        for (int64_t s = 0; s < secondsPerRun; ++s) renderFrames(engine, pcm.data(), defaultOutputRate);
         benchmark::DoNotOptimize(pcm.data());
     }
-    endOfflineRender(module);
     state.counters["x real time"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * secondsPerRun, benchmark::Counter::kIsRate);
     rusage usage{};

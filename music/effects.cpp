@@ -2,9 +2,13 @@
 // number, with the effects' memories, in tables that read like the effect list.
 #include "music/effects.h"
 
+#include "music/action_table.h"
+#include "music/channel.h"
 #include "music/envelope.h"
-#include "music/player.h"
-#include "music/voice_control.h"
+#include "music/modulators.h"
+#include "music/periods.h"
+#include "music/song_flow.h"
+#include "music/volume_column.h"
 #include "music/xm_codes.h"
 
 #include <algorithm>
@@ -24,23 +28,19 @@ uint8_t remember(uint8_t& memory, uint8_t parameter) {
 // Effect A's slide, also run by effects 5 and 6: up by the high nibble when it is set,
 // otherwise down by the low one.
 void volumeSlide(Channel& c) {
-    const uint8_t m = c.volumeSlideMemory;
-    if (m >> 4)
-        volumeUp(c, m >> 4);
-    else
-        volumeDown(c, m & 0x0F);
+    c.volume = nibbleSlide(c.volume, c.volumeSlideMemory, 0, 64);
+    c.updateFlags |= flagVolume;
 }
 
 void arpeggioTick(CellContext& e) {
     if (e.cell.parameter == 0) return;
     Channel& c = e.channel;
-    const int phase = e.module.tick % 3;
+    const int phase = e.player().tick % 3;
     const int semitones = phase == 1 ? e.x() : phase == 2 ? e.y() : 0;
-    if (e.module.flags & linearFrequencies)
+    if (e.song().flags & linearFrequencies)
         c.periodOffset = semitones * 64;
     else
-        c.periodOffset = amigaPeriod(c.playedNote + semitones, e.sample.finetune) -
-                         amigaPeriod(c.playedNote, e.sample.finetune);
+        c.periodOffset = amigaPeriod(c.playedNote + semitones, e.finetune()) - amigaPeriod(c.playedNote, e.finetune());
     c.updateFlags |= flagFrequency;
 }
 
@@ -131,12 +131,7 @@ void sampleOffset(CellContext& e) {
 void volumeSlideRow(CellContext& e) { remember(e.channel.volumeSlideMemory, e.cell.parameter); }
 void volumeSlideTick(CellContext& e) { volumeSlide(e.channel); }
 
-void positionJump(CellContext& e) {
-    Module& m = e.module;
-    m.flow.nextOrder = e.cell.parameter < songEnd(m) ? e.cell.parameter : 0;
-    m.flow.nextRow = 0;
-    m.flow.jumped = true;
-}
+void positionJump(CellContext& e) { jumpToOrder(e.player(), e.song(), e.cell.parameter); }
 
 void setVolume(CellContext& e) {
     e.channel.volume = e.cell.parameter;
@@ -144,38 +139,34 @@ void setVolume(CellContext& e) {
 }
 
 void patternBreak(CellContext& e) {
-    Module& m = e.module;
+    RowFlow& flow = e.player().flow;
     const int row = e.x() * 10 + e.y();
-    m.flow.nextRow = row > 63 ? 0 : row;
-    if (!m.flow.jumped) m.flow.nextOrder = m.orderPosition + 1 < songEnd(m) ? m.orderPosition + 1 : 0;
+    flow.nextRow = row > 63 ? 0 : row;
+    if (!flow.jumped) flow.nextOrder = orderAfter(e.song(), e.player().orderPosition, 0);
 }
 
 void speedOrTempo(CellContext& e) {
     if (e.cell.parameter < firstTempo)
-        e.module.speed = e.cell.parameter;
+        e.player().speed = e.cell.parameter;
     else
-        setTempo(&e.module, e.cell.parameter);
+        setTempo(e.engine, e.cell.parameter);
 }
 
 void globalVolume(CellContext& e) {
-    e.module.globalVolume = std::min<int32_t>(e.cell.parameter, 64);
+    e.player().globalVolume = std::min<int32_t>(e.cell.parameter, 64);
     e.channel.updateFlags |= flagVolume;
 }
 
-void globalVolumeSlideRow(CellContext& e) { remember(e.module.globalVolumeSlideMemory, e.cell.parameter); }
+void globalVolumeSlideRow(CellContext& e) { remember(e.player().globalVolumeSlideMemory, e.cell.parameter); }
 void globalVolumeSlideTick(CellContext& e) {
-    Module& m = e.module;
-    const uint8_t memory = m.globalVolumeSlideMemory;
-    if (memory >> 4)
-        m.globalVolume = std::min<int32_t>(m.globalVolume + (memory >> 4), 64);
-    else
-        m.globalVolume = std::max<int32_t>(m.globalVolume - (memory & 0x0F), 0);
+    Player& p = e.player();
+    p.globalVolume = nibbleSlide(p.globalVolume, p.globalVolumeSlideMemory, 0, 64);
 }
 
 // Moves the volume envelope to the tick given by the parameter; the panning envelope stays.
 void envelopePosition(CellContext& e) {
-    if (e.instrument.volumeType & envelopeOn)
-        setEnvelopePosition(e.channel, e.instrument, Envelope::volume, e.cell.parameter);
+    if (e.instrument.volumeEnvelope.type & envelopeOn)
+        setEnvelopePosition(e.channel.volumeEnvelope, e.instrument.volumeEnvelope, e.cell.parameter);
 }
 
 void panningSlideRow(CellContext& e) {
@@ -185,11 +176,7 @@ void panningSlideRow(CellContext& e) {
 }
 void panningSlideTick(CellContext& e) {
     Channel& c = e.channel;
-    const uint8_t m = c.panningSlideMemory;
-    if (m >> 4)
-        c.panning = std::min(c.panning + (m >> 4), 255);
-    else
-        c.panning = std::max(c.panning - (m & 0x0F), 0);
+    c.panning = nibbleSlide(c.panning, c.panningSlideMemory, 0, 255);
     c.updateFlags |= flagPanning;
 }
 
@@ -211,7 +198,7 @@ void multiRetrigRow(CellContext& e) {
 }
 void multiRetrigTick(CellContext& e) {
     Channel& c = e.channel;
-    if (c.retrigInterval == 0 || e.module.tick % c.retrigInterval != 0) return;
+    if (c.retrigInterval == 0 || e.player().tick % c.retrigInterval != 0) return;
     if (c.retrigVolumeChange != 0) {
         const RetrigChange& change = retrigChanges[c.retrigVolumeChange & 0x0F];
         c.volume = std::clamp(c.volume * change.multiply / change.divide + change.add, 0, 64);
@@ -248,22 +235,19 @@ void finePortamentoDown(CellContext& e) {
 void vibratoWaveform(CellContext& e) {
     e.channel.waveforms = static_cast<uint8_t>((e.channel.waveforms & 0xF0) | e.y());
 }
-// Changes the sample itself, so later notes of it use the finetune too. The shared empty
-// sample stays untouched.
-void setFinetune(CellContext& e) {
-    if (&e.sample != &emptySample) e.sample.finetune = static_cast<int8_t>(e.y());
-}
+// Later notes of the sample use the finetune too.
+void setFinetune(CellContext& e) { e.finetuneChange = static_cast<int16_t>(e.y() - e.sample.finetune); }
 void patternLoop(CellContext& e) {
     Channel& c = e.channel;
     if (e.y() == 0) {
-        c.loopRow = e.module.row;
+        c.loopRow = e.player().row;
         return;
     }
     if (c.loopCount == 0)
         c.loopCount = e.y();
     else
         c.loopCount -= 1;
-    if (c.loopCount != 0) e.module.flow.pendingLoopRow = c.loopRow;
+    if (c.loopCount != 0) e.player().flow.pendingLoopRow = c.loopRow;
 }
 void tremoloWaveform(CellContext& e) {
     e.channel.waveforms = static_cast<uint8_t>((e.channel.waveforms & 0x0F) | (e.y() << 4));
@@ -273,7 +257,7 @@ void setPanningCoarse(CellContext& e) {
     e.channel.updateFlags |= flagPanning;
 }
 void retriggerTick(CellContext& e) {
-    if (e.y() != 0 && e.module.tick % e.y() == 0)
+    if (e.y() != 0 && e.player().tick % e.y() == 0)
         e.channel.updateFlags |= flagTrigger | flagVolume | flagFrequency;
 }
 void fineVolumeUp(CellContext& e) {
@@ -283,7 +267,7 @@ void fineVolumeDown(CellContext& e) {
     volumeDown(e.channel, remember(e.channel.fineVolumeSlideMemory, static_cast<uint8_t>(e.y())));
 }
 void noteCutTick(CellContext& e) {
-    if (e.module.tick != e.y()) return;
+    if (e.player().tick != e.y()) return;
     e.channel.volume = 0;
     e.channel.updateFlags |= flagVolume;
 }
@@ -300,7 +284,7 @@ void noteDelayRow(CellContext& e) {
 }
 void noteDelayTick(CellContext& e) {
     Channel& c = e.channel;
-    if (e.module.tick != e.y()) {
+    if (e.player().tick != e.y()) {
         c.updateFlags &= ~delayedFlags;
         return;
     }
@@ -310,7 +294,7 @@ void noteDelayTick(CellContext& e) {
     if (e.cell.volume != 0) applyVolumeColumnRow(c, e.cell.volume);
     c.updateFlags |= flagTrigger;
 }
-void patternDelay(CellContext& e) { e.module.patternDelayTicks = e.y() * e.module.speed; }
+void patternDelay(CellContext& e) { e.player().patternDelayTicks = e.y() * e.player().speed; }
 
 // One line per effect, as the effect table reads. Effects without a line do nothing; key-off
 // (K) is taken by the row before the effects run.

@@ -1,4 +1,4 @@
-// Envelopes: a channel's state walks the instrument's points one tick at a time. Between two
+// Envelopes: a channel's cursor walks the instrument's points one tick at a time. Between two
 // points the level is a 16.16 value that moves by a fixed slope per tick; both the tick step
 // and the jump of effect L enter segments and move along them through the same two steps.
 #include "music/envelope.h"
@@ -9,45 +9,12 @@
 
 namespace {
 
-// One of the channel's two envelope states, viewed through references.
-struct EnvelopeState {
-    int32_t& tick;
-    int32_t& point;
-    int32_t& value;
-    int32_t& level;
-    int32_t& slope;
-    uint8_t& done;
-};
-
-// One of the instrument's two envelopes. The count is clamped to the stored points so that a
+// The points the envelope may read: its count, clamped to the stored points so that a
 // malformed instrument never makes the envelope read past them.
-struct EnvelopeShape {
-    const EnvelopePoint* points;
-    int count;
-    int sustain;
-    int loopStart;
-    int loopEnd;
-    uint8_t type;
-};
-
-EnvelopeState envelopeState(Channel& c, Envelope which) {
-    if (which == Envelope::volume)
-        return {c.volumeEnvelopeTick,  c.volumeEnvelopePoint, c.volumeEnvelopeValue,
-                c.volumeEnvelopeLevel, c.volumeEnvelopeSlope, c.volumeEnvelopeDone};
-    return {c.panningEnvelopeTick,  c.panningEnvelopePoint, c.panningEnvelopeValue,
-            c.panningEnvelopeLevel, c.panningEnvelopeSlope, c.panningEnvelopeDone};
-}
-
-EnvelopeShape envelopeShape(const Instrument& in, Envelope which) {
-    if (which == Envelope::volume)
-        return {in.volumeEnvelope, std::min<int>(in.volumePointCount, envelopeCapacity), in.volumeSustain,
-                in.volumeLoopStart, in.volumeLoopEnd, in.volumeType};
-    return {in.panningEnvelope, std::min<int>(in.panningPointCount, envelopeCapacity), in.panningSustain,
-            in.panningLoopStart, in.panningLoopEnd, in.panningType};
-}
+int pointCount(const Envelope& e) { return std::min<int>(e.count, envelopeCapacity); }
 
 // Starts the segment from point i to point i + 1: the value at point i and the slope per tick.
-void enterSegment(const EnvelopeState& s, const EnvelopePoint* p, int i) {
+void enterSegment(EnvelopeCursor& s, const EnvelopePoint* p, int i) {
     const int dt = p[i + 1].tick - p[i].tick;
     // 64-bit: levels of a malformed file may exceed 64, and the 16.16 value wraps like the
     // 32-bit field it is stored in instead of overflowing.
@@ -58,34 +25,38 @@ void enterSegment(const EnvelopeState& s, const EnvelopePoint* p, int i) {
 }
 
 // Moves the value along its segment by a number of ticks (negative before the first point).
-void moveAlong(const EnvelopeState& s, int ticks) {
+void moveAlong(EnvelopeCursor& s, int ticks) {
     s.value = static_cast<int32_t>(static_cast<uint32_t>(s.value) +
                                    static_cast<uint32_t>(s.slope) * static_cast<uint32_t>(ticks));
 }
 
 }  // namespace
 
-void stepEnvelope(Channel& c, const Instrument& instrument, Envelope which) {
-    const EnvelopeState s = envelopeState(c, which);
-    const EnvelopeShape e = envelopeShape(instrument, which);
-    const uint8_t flag = which == Envelope::volume ? flagVolume : flagPanning;
-    if (s.point >= 0 && s.point < e.count) {
+void resetEnvelope(EnvelopeCursor& cursor, int32_t level) {
+    cursor.level = level;
+    cursor.point = 0;
+    cursor.tick = 0;
+    cursor.slope = 0;
+    cursor.done = 0;
+}
+
+void stepEnvelope(EnvelopeCursor& s, const Envelope& e, bool keyOff) {
+    const int count = pointCount(e);
+    if (s.point >= 0 && s.point < count) {
         const EnvelopePoint* p = e.points;
         if (s.tick == p[s.point].tick) {
             // A loop end the points do not reach never loops.
             if ((e.type & envelopeLoop) && s.point == e.loopEnd) {
-                s.point = std::min(e.loopStart, e.count - 1);
+                s.point = std::min<int>(e.loopStart, count - 1);
                 s.tick = p[s.point].tick;
             }
-            if (s.point == e.count - 1) {
+            if (s.point == count - 1) {
                 s.level = p[s.point].level;
                 s.done = 1;
-                c.updateFlags |= flag;
                 return;
             }
-            if ((e.type & envelopeSustain) && s.point == e.sustain && !c.keyOff) {
+            if ((e.type & envelopeSustain) && s.point == e.sustain && !keyOff) {
                 s.level = p[s.point].level;
-                c.updateFlags |= flag;
                 return;
             }
             enterSegment(s, p, s.point);
@@ -95,18 +66,16 @@ void stepEnvelope(Channel& c, const Instrument& instrument, Envelope which) {
     }
     s.level = s.value >> 16;
     s.tick += 1;
-    c.updateFlags |= flag;
 }
 
-void setEnvelopePosition(Channel& c, const Instrument& instrument, Envelope which, int tick) {
-    const EnvelopeState s = envelopeState(c, which);
-    const EnvelopeShape e = envelopeShape(instrument, which);
+void setEnvelopePosition(EnvelopeCursor& s, const Envelope& e, int tick) {
+    const int count = pointCount(e);
     const EnvelopePoint* p = e.points;
     int i = 0;
-    while (i < e.count && i + 1 < envelopeCapacity && tick > p[i + 1].tick) ++i;
+    while (i < count && i + 1 < envelopeCapacity && tick > p[i + 1].tick) ++i;
     s.point = i;
-    if (i >= e.count - 1) {
-        s.level = p[std::max(e.count - 1, 0)].level;
+    if (i >= count - 1) {
+        s.level = p[std::max(count - 1, 0)].level;
         s.done = 1;
         return;
     }

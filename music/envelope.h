@@ -4,10 +4,11 @@
 
 #include "music/music.h"
 
-enum class Envelope { volume, panning };
-
-// One tick of the envelope; the player calls it while the envelope is on and not done.
-void stepEnvelope(Channel& channel, const Instrument& instrument, Envelope which);
-// Places the envelope at the given tick as if it had been stepped there from its first point,
+// Back to the first point at the given level, not done (a new note).
+void resetEnvelope(EnvelopeCursor& cursor, int32_t level);
+// One tick of the envelope; the player calls it while the envelope is on and not done, and
+// sets the envelope's flag (volume or panning) itself.
+void stepEnvelope(EnvelopeCursor& cursor, const Envelope& envelope, bool keyOff);
+// Places the cursor at the given tick as if it had been stepped there from the first point,
 // passing over sustain and loop.
-void setEnvelopePosition(Channel& channel, const Instrument& instrument, Envelope which, int tick);
+void setEnvelopePosition(EnvelopeCursor& cursor, const Envelope& envelope, int tick);

@@ -86,6 +86,21 @@ inline void addFour(float* out, __m128 s, __m128 gains01, __m128 gains23) {
 }
 #endif
 
+// One frame at a time, the gains moving by their steps after each frame (steps of 0 keep them
+// as they are): the frames the vector paths leave over.
+uint64_t renderFrameByFrame(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
+                            float& gainLeft, float& gainRight, float stepLeft, float stepRight) {
+    for (; n > 0; --n, out += 2) {
+        const float s = interpolate(data, position);
+        position += delta;
+        out[0] += s * gainLeft;
+        out[1] += s * gainRight;
+        gainLeft += stepLeft;
+        gainRight += stepRight;
+    }
+    return position;
+}
+
 // Constant gains.
 uint64_t renderSteady(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, float gainLeft,
                       float gainRight);
@@ -146,13 +161,7 @@ uint64_t renderSteady(float* out, int n, const int16_t* data, uint64_t position,
         position = frames.position();
     }
 #endif
-    for (; n > 0; --n, out += 2) {
-        const float s = interpolate(data, position);
-        position += delta;
-        out[0] += s * gainLeft;
-        out[1] += s * gainRight;
-    }
-    return position;
+    return renderFrameByFrame(out, n, data, position, delta, gainLeft, gainRight, 0.0f, 0.0f);
 }
 
 // Ramping gains: each frame uses the gains, then adds the steps to them.
@@ -176,15 +185,7 @@ uint64_t renderRamp(float* out, int n, const int16_t* data, uint64_t position, u
         gainRight = stored[1];
     }
 #endif
-    for (; n > 0; --n, out += 2) {
-        const float s = interpolate(data, position);
-        position += delta;
-        out[0] += s * gainLeft;
-        out[1] += s * gainRight;
-        gainLeft += stepLeft;
-        gainRight += stepRight;
-    }
-    return position;
+    return renderFrameByFrame(out, n, data, position, delta, gainLeft, gainRight, stepLeft, stepRight);
 }
 
 // Frames until a pass reaches its boundary: the ceiling of distance / step, both cut to
@@ -198,15 +199,15 @@ int64_t framesToBoundary(int64_t distance, uint64_t step) {
 }
 
 // Sets up a new ramp when the targets changed; true while a ramp runs.
-bool prepareRamp(Voice& v) {
+bool prepareRamp(Voice& v, const Mixer& mixer) {
     if (v.rampFramesLeft != 0 && v.targetLeft == v.lastTargetLeft && v.targetRight == v.lastTargetRight) return true;
     v.lastTargetLeft = v.targetLeft;
     v.lastTargetRight = v.targetRight;
     const int32_t differenceLeft = v.targetLeft - v.currentLeft / 256;
     const int32_t differenceRight = v.targetRight - v.currentRight / 256;
-    v.rampStepLeft = differenceLeft ? static_cast<float>(differenceLeft) * (1.0f / 255.0f) * rampReciprocal : 0.0f;
-    v.rampStepRight = differenceRight ? static_cast<float>(differenceRight) * (1.0f / 255.0f) * rampReciprocal : 0.0f;
-    v.rampFramesLeft = differenceLeft || differenceRight ? rampFrames : 0;
+    v.rampStepLeft = differenceLeft ? static_cast<float>(differenceLeft) * (1.0f / 255.0f) * mixer.rampReciprocal : 0.0f;
+    v.rampStepRight = differenceRight ? static_cast<float>(differenceRight) * (1.0f / 255.0f) * mixer.rampReciprocal : 0.0f;
+    v.rampFramesLeft = differenceLeft || differenceRight ? mixer.rampFrames : 0;
     return v.rampFramesLeft != 0;
 }
 
@@ -243,7 +244,7 @@ void bounce(Voice& v, int64_t& position, int64_t start, int64_t end) {
     position = std::max<int64_t>(position, 0);
 }
 
-void mixVoice(Voice& v, float* out, int frameCount) {
+void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount) {
     int64_t position = positionOf(v);
     // A step of 0 never comes from the player; taken as the smallest step, it cannot stall a pass.
     const uint64_t step = std::max<uint64_t>(static_cast<uint64_t>(v.stepInt) << 32 | v.stepFrac, 1);
@@ -268,7 +269,7 @@ void mixVoice(Voice& v, float* out, int frameCount) {
         }
         if (boundary <= n) n = static_cast<int>(boundary);
 
-        const bool ramp = prepareRamp(v);
+        const bool ramp = prepareRamp(v, mixer);
         if (ramp) n = std::min(n, v.rampFramesLeft);
         const bool atBoundary = boundary == n;
 
@@ -295,7 +296,7 @@ void mixVoice(Voice& v, float* out, int frameCount) {
             const float gainLeft = static_cast<float>(v.targetLeft) / 255.0f;
             const float gainRight = static_cast<float>(v.targetRight) / 255.0f;
 #if defined(__x86_64__)
-            if (wideMixing)
+            if (mixer.wide)
                 p = renderSteadyWide(out, n, s.data, p, delta, gainLeft, gainRight);
             else
 #endif
@@ -307,10 +308,10 @@ void mixVoice(Voice& v, float* out, int frameCount) {
 
         if (!atBoundary) continue;  // a ramp ended, or the buffer is done
         // A loop of no length (which the loader never makes) plays as no loop.
-        const uint8_t loopType = s.loopLength ? s.loopType : loopNone;
-        if (loopType == loopForward) {
+        const SampleLoop loopType = s.loopLength ? s.loopType : SampleLoop::none;
+        if (loopType == SampleLoop::forward) {
             position = wrapForward(position, end, end - start);
-        } else if (loopType == loopPingPong) {
+        } else if (loopType == SampleLoop::pingPong) {
             bounce(v, position, start, end);
         } else {
             v.sample = nullptr;
@@ -323,37 +324,36 @@ void mixVoice(Voice& v, float* out, int frameCount) {
 
 }  // namespace
 
-void setMixerRate(int rate) {
-    rampFrames = std::max(rate * 128 / 44100, 1);
-    rampReciprocal = 1.0f / static_cast<float>(rampFrames);
-    useWideMixing(true);
+void setMixerRate(Mixer& mixer, int rate) {
+    mixer.outputRate = rate;
+    mixer.rampFrames = std::max(rate * 128 / defaultOutputRate, 1);
+    mixer.rampReciprocal = 1.0f / static_cast<float>(mixer.rampFrames);
+    useWideMixing(mixer, true);
 }
 
-bool useWideMixing(bool wanted) {
+bool useWideMixing(Mixer& mixer, bool wanted) {
 #if defined(__x86_64__)
     __builtin_cpu_init();
-    wideMixing = wanted && __builtin_cpu_supports("avx2");
+    mixer.wide = wanted && __builtin_cpu_supports("avx2");
 #else
     static_cast<void>(wanted);  // the i686 build keeps SSE2
-    wideMixing = false;
+    mixer.wide = false;
 #endif
-    return wideMixing;
+    return mixer.wide;
 }
 
-int rampFrameCount() { return rampFrames; }
-
-void clearVoices() {
+void clearVoices(Mixer& mixer) {
     for (int i = 0; i < voiceCount; ++i) {
-        voices[i] = Voice{};
-        voices[i].index = i;
-        voices[i].stepInt = 1;
+        mixer.voices[i] = Voice{};
+        mixer.voices[i].index = i;
+        mixer.voices[i].stepInt = 1;
     }
 }
 
-void mixVoices(float* buffer, int frameCount) {
+void mixVoices(Mixer& mixer, float* buffer, int frameCount) {
     if (frameCount < 1) return;
     for (int i = 0; i < mixedVoices; ++i)
-        if (voices[i].sample) mixVoice(voices[i], buffer, frameCount);
+        if (mixer.voices[i].sample) mixVoice(mixer, mixer.voices[i], buffer, frameCount);
 }
 
 void convertBlock(int16_t* destination, const float* source, int frameCount) {

@@ -2,18 +2,18 @@
 // interpolation, sample loops and volume ramps; and the conversion to 16-bit PCM.
 #pragma once
 
-#include "music/engine_state.h"
+#include "music/engine.h"
 
-// Sets the ramp length for an output rate: 128 frames at 44,100 Hz.
-void setMixerRate(int rate);
-int rampFrameCount();
+// Sets the ramp length for an output rate (128 frames at 44,100 Hz) and turns on the wide path
+// where the processor has it.
+void setMixerRate(Mixer& mixer, int rate);
 // Eight frames per step on x86-64 processors with AVX2, the same sums as the four-frame path;
-// true when the wide path is in use. setMixerRate turns it on where the processor has it.
-bool useWideMixing(bool wanted);
+// true when the wide path is in use.
+bool useWideMixing(Mixer& mixer, bool wanted);
 // Clears all 256 voices: own index, step 1.0, silent.
-void clearVoices();
+void clearVoices(Mixer& mixer);
 
 // Adds frameCount frames (left, right floats per frame) of voices 0 ... 63 into buffer.
-void mixVoices(float* buffer, int frameCount);
+void mixVoices(Mixer& mixer, float* buffer, int frameCount);
 // Rounds to the nearest integer (ties to even) and clips to 16 bits, 2 x frameCount values.
 void convertBlock(int16_t* destination, const float* source, int frameCount);

@@ -3,6 +3,8 @@
 
 #include "music/engine_state.h"
 
+StreamCallbacks streamCallbacks{};
+
 void setStreamCallbacks(OpenStreamFunction open, CloseStreamFunction close, ReadStreamFunction read,
                         SeekStreamFunction seek, TellStreamFunction tell) {
     if (open && close && read && seek && tell)

@@ -1,5 +1,5 @@
 // The music engine's records: the module as loaded, the channels the player drives and the
-// voices the mixer plays. The program-wide instances are mapped in engine_state.h.
+// voices the mixer plays. The engine record that holds channels and voices is in engine.h.
 #pragma once
 
 #include "music/xm_codes.h"
@@ -10,10 +10,12 @@ inline constexpr int maxChannels = 32;
 inline constexpr int voiceCount = 256;
 inline constexpr int mixedVoices = 64;
 inline constexpr int sampleSlots = 16;       // samples an instrument can hold
+inline constexpr int maxInstruments = 128;   // cells name instruments 1 ... 128
 inline constexpr int envelopeCapacity = 20;  // points an envelope record holds
+inline constexpr int orderTableSize = 256;
 
-struct Module;
-using TickRoutine = void (*)(Module*);
+// The output rate of the show, the tools and the tests.
+inline constexpr int32_t defaultOutputRate = 44100;
 
 struct PatternCell {
     uint8_t note;        // 0 none, 1..96 a note, noteKeyOff
@@ -25,13 +27,26 @@ struct PatternCell {
 
 struct Pattern {
     int32_t rows;
-    PatternCell* cells;  // rows x channelCount, row-major
+    const PatternCell* cells;  // rows x channelCount, row-major
 };
 
 struct EnvelopePoint {
     uint16_t tick;
     uint16_t level;
 };
+
+// An instrument's envelope: its points and where it holds and loops.
+struct Envelope {
+    EnvelopePoint points[envelopeCapacity];
+    uint8_t count;
+    uint8_t sustain;
+    uint8_t loopStart;
+    uint8_t loopEnd;
+    uint8_t type;  // envelopeOn, envelopeSustain, envelopeLoop
+};
+
+// How a sample loops (the file's type byte is decoded into this once, at load).
+enum class SampleLoop : uint8_t { none, forward, pingPong };
 
 struct Sample {
     int16_t* data;  // length + 8 frames (guard frames after the end); null when length is 0
@@ -41,26 +56,16 @@ struct Sample {
     uint8_t volume;
     int8_t finetune;
     int32_t panning;
-    uint8_t loopType;  // loopNone, loopForward or loopPingPong (0: the empty sample)
+    SampleLoop loopType;
     int8_t relativeNote;
 };
 
 struct Instrument {
     int32_t sampleCount;
-    Sample* samples[sampleSlots];
+    const Sample* samples[sampleSlots];
     uint8_t keymap[noteCount];
-    EnvelopePoint volumeEnvelope[envelopeCapacity];
-    EnvelopePoint panningEnvelope[envelopeCapacity];
-    uint8_t volumePointCount;
-    uint8_t panningPointCount;
-    uint8_t volumeSustain;
-    uint8_t volumeLoopStart;
-    uint8_t volumeLoopEnd;
-    uint8_t panningSustain;
-    uint8_t panningLoopStart;
-    uint8_t panningLoopEnd;
-    uint8_t volumeType;  // envelopeOn, envelopeSustain, envelopeLoop
-    uint8_t panningType;
+    Envelope volumeEnvelope;
+    Envelope panningEnvelope;
     uint8_t vibratoType;
     uint8_t vibratoSweep;
     uint8_t vibratoDepth;
@@ -76,11 +81,10 @@ struct RowFlow {
     bool jumped;             // a position jump came in an earlier channel of this row
 };
 
+// The song as loaded; nothing changes it while it plays.
 struct Module {
     Pattern* patterns;
     Instrument* instruments;
-    int32_t samplesLeftInTick;
-    int32_t samplesPerTick;
     int16_t songLength;
     int16_t restartPosition;
     int16_t channelCount;
@@ -90,19 +94,12 @@ struct Module {
     uint16_t flags;  // linearFrequencies
     int16_t defaultSpeed;
     int16_t defaultBpm;
-    uint8_t orderTable[256];
+    uint8_t orderTable[orderTableSize];
     uint8_t initialGlobalVolume;
-    int32_t globalVolume;
-    uint8_t globalVolumeSlideMemory;
-    int32_t tick;
-    int32_t speed;
-    int32_t bpm;
-    int32_t row;
-    int32_t orderPosition;
-    int32_t patternDelayTicks;
-    RowFlow flow;
-    TickRoutine tickRoutine;
 };
+
+// Unmapped keys and missing instruments play the empty sample.
+inline constexpr Sample emptySample{};
 
 inline constexpr int32_t directionForward = 1;
 inline constexpr int32_t directionBackward = 2;
@@ -112,7 +109,7 @@ struct Voice {
     int32_t volume;   // 0..127
     int32_t panning;  // 0..255; 255 = fully left
     uint32_t startOffset;
-    Sample* sample;   // null: silent
+    const Sample* sample;  // null: silent
     int32_t targetLeft;
     int32_t targetRight;
     int32_t positionInt;
@@ -138,6 +135,16 @@ enum : uint8_t {
     flagRestart = 1 << 5,
 };
 
+// Where a channel stands in one of its instrument's envelopes; value and slope in 16.16.
+struct EnvelopeCursor {
+    int32_t tick;
+    int32_t point;
+    int32_t value;
+    int32_t level;
+    int32_t slope;
+    uint8_t done;
+};
+
 struct Channel {
     uint8_t note;
     uint8_t updateFlags;
@@ -147,11 +154,8 @@ struct Channel {
     int32_t panning;
     int32_t volumeOffset;
     int32_t periodOffset;
-    int32_t volumeEnvelopeTick, volumeEnvelopePoint, volumeEnvelopeValue, volumeEnvelopeLevel, volumeEnvelopeSlope;
-    uint8_t volumeEnvelopeDone;
-    int32_t panningEnvelopeTick, panningEnvelopePoint, panningEnvelopeValue, panningEnvelopeLevel,
-        panningEnvelopeSlope;
-    uint8_t panningEnvelopeDone;
+    EnvelopeCursor volumeEnvelope;
+    EnvelopeCursor panningEnvelope;
     int32_t fadeLevel;
     int32_t autoVibratoPosition;
     int32_t autoVibratoSweepCount;

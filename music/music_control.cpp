@@ -2,6 +2,7 @@
 #include "music/music_control.h"
 
 #include "base/platform.h"
+#include "music/block_renderer.h"
 #include "music/engine_state.h"
 #include "music/module_source.h"
 #include "music/wave_output.h"
@@ -13,13 +14,14 @@ void usePlatformSong() {
 
 void musicStart() {
     usePlatformSong();
-    if (!openOutput(44100)) throw "Failed to init sound system";
-    musicModule = loadModule(songResourceId);
-    startPlayback(musicModule);  // a song that did not load plays as silence
+    if (!openOutput(defaultOutputRate)) throw "Failed to init sound system";
+    showSong = loadModule(songResourceId);
+    // A song that did not load plays as silence.
+    if (startSong(showEngine, showSong)) startPlayback(showEngine);
 }
 
 void musicStop() {
-    freeModule(musicModule);
-    musicModule = nullptr;
+    freeModule(showSong);
+    showSong = nullptr;
     closeOutput();
 }

@@ -1,20 +1,27 @@
 // The pattern player: the song's row and tick sequence through the order list, the song's
-// reset to its start, the volume column, and each channel's work per tick (the effects
-// themselves are in effects.cpp).
+// reset to its start, the watch on its first pass, and each channel's work per tick (the
+// effects themselves are in effects.cpp, the volume column in volume_column.cpp).
 #include "music/player.h"
 
+#include "music/channel.h"
 #include "music/effects.h"
 #include "music/envelope.h"
-#include "music/voice_control.h"
+#include "music/modulators.h"
+#include "music/periods.h"
+#include "music/song_flow.h"
+#include "music/voice_update.h"
+#include "music/volume_column.h"
 #include "music/xm_codes.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
-constexpr int orderTableSize = 256;
+// Missing instruments play this. Not const: zeroed storage costs the executable nothing, a
+// constant record would cost its full size; nothing writes it.
+Instrument emptyInstrument;
 
 // The pattern at an order position, or null when there is nothing that may be read: a position
 // outside the order table, a pattern number beyond the allocated ones or a pattern without rows.
@@ -48,22 +55,41 @@ int restartOrder(const Module& m) {
 
 struct InstrumentAndSample {
     const Instrument* instrument;
-    Sample* sample;
+    const Sample* sample;
+    int16_t* finetuneChange;  // null for the empty sample
 };
 
 // The channel's current instrument and the sample its note maps to. Anything that cannot be
 // resolved (no such instrument, an unmapped key, an empty slot) plays the empty sample.
-InstrumentAndSample lookUp(const Module& m, const Channel& c) {
-    if (c.instrument >= m.instrumentCount || m.instruments == nullptr) return {&emptyInstrument, &emptySample};
+InstrumentAndSample lookUp(Player& p, const Module& m, const Channel& c) {
+    if (c.instrument >= m.instrumentCount || m.instruments == nullptr) return {&emptyInstrument, &emptySample, nullptr};
     const Instrument& in = m.instruments[c.instrument];
-    if (c.note >= noteCount) return {&in, &emptySample};
+    if (c.note >= noteCount) return {&in, &emptySample, nullptr};
     const int slot = in.keymap[c.note];
-    if (slot >= std::min<int>(in.sampleCount, sampleSlots) || in.samples[slot] == nullptr) return {&in, &emptySample};
-    return {&in, in.samples[slot]};
+    if (slot >= std::min<int>(in.sampleCount, sampleSlots) || in.samples[slot] == nullptr ||
+        in.samples[slot] == &emptySample)
+        return {&in, &emptySample, nullptr};
+    return {&in, in.samples[slot], &p.finetuneChanges[c.instrument][slot]};
 }
 
-int32_t notePeriodOf(const Module& m, int note, int finetune) {
-    return (m.flags & linearFrequencies) ? linearPeriod(note, finetune) : amigaPeriod(note, finetune);
+// Runs work on every channel the player drives, with its cell in the row being played.
+template <typename Work>
+void forEachCell(Engine& engine, Work work) {
+    Player& p = engine.player;
+    const Module& m = *engine.song;
+    const Pattern* pattern = patternAt(m, p.orderPosition);
+    for (int channel = 0; channel < activeChannels(m); ++channel)
+        work(p.channels[channel], cellAt(m, pattern, p.row, channel));
+}
+
+// Looks up what the channel plays and runs work with the effects' context for it.
+template <typename Work>
+void withContext(Engine& engine, Channel& c, const PatternCell& cell, Work work) {
+    const InstrumentAndSample found = lookUp(engine.player, *engine.song, c);
+    int16_t ignoredChange = 0;  // of the empty sample, which keeps none
+    int16_t& finetuneChange = found.finetuneChange ? *found.finetuneChange : ignoredChange;
+    CellContext e{engine, c, cell, *found.instrument, *found.sample, finetuneChange, c.volume, c.period, c.panning};
+    work(e);
 }
 
 void fadeOut(Channel& c, const Instrument& in) {
@@ -73,205 +99,158 @@ void fadeOut(Channel& c, const Instrument& in) {
 
 // The envelope steps and the fadeout that every tick runs while the key is released.
 void stepEnvelopes(Channel& c, const Instrument& in) {
-    if ((in.volumeType & envelopeOn) && !c.volumeEnvelopeDone) stepEnvelope(c, in, Envelope::volume);
-    if ((in.panningType & envelopeOn) && !c.panningEnvelopeDone) stepEnvelope(c, in, Envelope::panning);
+    if ((in.volumeEnvelope.type & envelopeOn) && !c.volumeEnvelope.done) {
+        stepEnvelope(c.volumeEnvelope, in.volumeEnvelope, c.keyOff);
+        c.updateFlags |= flagVolume;
+    }
+    if ((in.panningEnvelope.type & envelopeOn) && !c.panningEnvelope.done) {
+        stepEnvelope(c.panningEnvelope, in.panningEnvelope, c.keyOff);
+        c.updateFlags |= flagPanning;
+    }
     if (c.keyOff) fadeOut(c, in);
 }
 
-// ---- Volume column ----
-
-using VolumeAction = void (*)(Channel&, uint8_t v);
-
-void columnSetVolume(Channel& c, uint8_t v) {
-    if (v > volumeColumnSetVolumeLast) return;
-    c.volume = v - volumeColumnSetVolumeFirst;
-    c.updateFlags |= flagVolume;
-}
-void columnVolumeDown(Channel& c, uint8_t v) { volumeDown(c, v & 0x0F); }
-void columnVolumeUp(Channel& c, uint8_t v) { volumeUp(c, v & 0x0F); }
-void columnVibratoSpeed(Channel& c, uint8_t v) { c.vibratoSpeed = v & 0x0F; }
-void columnVibratoDepth(Channel& c, uint8_t v) { c.vibratoDepth = v & 0x0F; }
-void columnVibrato(Channel& c, uint8_t v) {
-    c.vibratoDepth = v & 0x0F;
-    vibrato(c);
-    advanceVibrato(c);
-}
-void columnSetPanning(Channel& c, uint8_t v) {
-    c.panning = (v & 0x0F) * 16;
-    c.updateFlags |= flagPanning;
-}
-void columnPanLeft(Channel& c, uint8_t v) {
-    c.panning -= v & 0x0F;
-    c.updateFlags |= flagPanning;
-}
-void columnPanRight(Channel& c, uint8_t v) {
-    c.panning += v & 0x0F;
-    c.updateFlags |= flagPanning;
-}
-// The row already set the new note's period, so the pitch jumps now; only the restart is dropped.
-void columnTonePortamento(Channel& c, uint8_t v) {
-    if (v & 0x0F) c.portamentoSpeed = static_cast<uint8_t>((v & 0x0F) * 16);
-    c.portamentoTarget = c.notePeriod;
-    c.updateFlags &= ~flagTrigger;
-}
-void columnTonePortamentoTick(Channel& c, uint8_t) { tonePortamento(c); }
-
-// One line per kind of the volume byte (its high nibble).
-using ColumnEntry = ActionEntry<VolumeAction>;
-
-constexpr ColumnEntry volumeColumn[] = {
-    {volumeColumnSlideDown, columnVolumeDown, columnVolumeDown},
-    {volumeColumnSlideUp, columnVolumeUp, columnVolumeUp},
-    {volumeColumnFineDown, columnVolumeDown, nullptr},
-    {volumeColumnFineUp, columnVolumeUp, nullptr},
-    {volumeColumnVibratoSpeed, columnVibratoSpeed, nullptr},
-    {volumeColumnVibratoDepth, columnVibratoDepth, columnVibrato},
-    {volumeColumnSetPanning, columnSetPanning, nullptr},
-    {volumeColumnPanningLeft, columnPanLeft, columnPanLeft},
-    {volumeColumnPanningRight, columnPanRight, columnPanRight},
-    {volumeColumnTonePortamento, columnTonePortamento, columnTonePortamentoTick},
-};
-
-// The set-volume bytes span several high nibbles.
-constexpr std::array<VolumeAction, 16> setVolumeKinds() {
-    std::array<VolumeAction, 16> actions{};
-    for (int kind = volumeColumnSetVolumeFirst >> 4; kind <= volumeColumnSetVolumeLast >> 4; ++kind)
-        actions[static_cast<std::size_t>(kind)] = columnSetVolume;
-    return actions;
+// The first pass ends at the first row start that enters an order already played. Order
+// positions are bytes: the flow never names one outside the table.
+void watchPass(Player& p) {
+    SongPass& pass = p.pass;
+    if (pass.endFrame >= 0) return;
+    const bool moving = p.flow.nextOrder >= 0;
+    bool& played = pass.played[static_cast<uint8_t>(moving ? p.flow.nextOrder : p.orderPosition)];
+    if (moving && played) pass.endFrame = pass.frames;
+    played = true;
 }
 
-constexpr auto columnRowActions = byCode<16>(volumeColumn, &ColumnEntry::row, setVolumeKinds());
-constexpr auto columnTickActions = byCode<16>(volumeColumn, &ColumnEntry::tick);
+void startPass(Player& p, int firstOrder) {
+    for (int order = 0; order < orderTableSize; ++order)
+        p.pass.played[static_cast<size_t>(order)] = order < firstOrder;
+    p.pass.frames = 0;
+    p.pass.endFrame = -1;
+}
 
 }  // namespace
 
-int songEnd(const Module& m) {
-    return std::clamp<int>(m.songLength, 0, orderTableSize);
-}
-
-void applyVolumeColumnRow(Channel& channel, uint8_t volume) {
-    if (VolumeAction action = columnRowActions[volume >> 4]) action(channel, volume);
-}
-
-void applyVolumeColumnTick(Channel& channel, uint8_t volume) {
-    if (VolumeAction action = columnTickActions[volume >> 4]) action(channel, volume);
-}
-
-void setTempo(Module* module, int bpm) {
-    // Below firstTempo the tempo cannot be set by the song itself; a header value there (0 above
-    // all) would stretch or break the tick length.
-    bpm = std::max<int>(bpm, firstTempo);
-    module->bpm = bpm;
-    // Only t is rounded to single precision: a float quotient would give one frame less or
-    // more at tempos such as 49, 75 or 225.
-    const float t = static_cast<float>(bpm * 2) / 5.0f;
-    const double frames = outputRate * (1000.0 / t) / 1000.0;
-    module->samplesPerTick = std::max(static_cast<int32_t>(frames), 1);
-}
-
-void resetSong(Module* module) {
-    Module& m = *module;
-    m.globalVolume = m.initialGlobalVolume;
-    m.speed = m.defaultSpeed;
-    m.row = 0;
-    m.orderPosition = 0;
-    m.flow = RowFlow{-1, -1, -1, false};
-    m.samplesLeftInTick = 0;
-    m.tick = 0;
-    m.patternDelayTicks = 0;
-    setTempo(module, m.defaultBpm);
+void resetSong(Engine& engine) {
+    Player& p = engine.player;
+    const Module& m = *engine.song;
+    p.globalVolume = m.initialGlobalVolume;
+    p.globalVolumeSlideMemory = 0;
+    p.speed = m.defaultSpeed;
+    p.row = 0;
+    p.orderPosition = 0;
+    p.flow = RowFlow{-1, -1, -1, false};
+    p.samplesLeftInTick = 0;
+    p.tick = 0;
+    p.patternDelayTicks = 0;
+    setTempo(engine, m.defaultBpm);
     for (int c = 0; c < activeChannels(m); ++c) {
-        channels[c] = Channel{};
-        channels[c].voice = &voices[c];
+        p.channels[c] = Channel{};
+        p.channels[c].voice = &engine.mixer.voices[c];
     }
+    std::memset(p.finetuneChanges, 0, sizeof p.finetuneChanges);
+    startPass(p, 0);
+    p.pass.ticks = 0;
 }
 
-void processRow(Module* module) {
-    Module& m = *module;
-    m.flow = RowFlow{-1, -1, -1, false};
-    const Pattern* pattern = patternAt(m, m.orderPosition);
-    for (int channel = 0; channel < activeChannels(m); ++channel) {
-        const PatternCell& cell = cellAt(m, pattern, m.row, channel);
-        Channel& c = channels[channel];
+void seekOrder(Engine& engine, int order) {
+    Player& p = engine.player;
+    const Module& m = *engine.song;
+    jumpToOrder(p, m, order);
+    p.flow.pendingLoopRow = -1;
+    p.tick = 0;
+    p.patternDelayTicks = 0;
+    p.samplesLeftInTick = 0;
+    startPass(p, p.flow.nextOrder);
+}
+
+void restartSongPass(Engine& engine) {
+    Player& p = engine.player;
+    startPass(p, 0);
+    p.pass.played[static_cast<uint8_t>(p.orderPosition)] = true;
+}
+
+void processRow(Engine& engine) {
+    engine.player.flow = RowFlow{-1, -1, -1, false};
+    forEachCell(engine, [&engine](Channel& c, const PatternCell& cell) {
         const bool portamento = cell.effect == effectTonePortamento || cell.effect == effectTonePortamentoVolumeSlide;
         const bool hasNote = cell.note != 0 && cell.note != noteKeyOff;
         if (cell.instrument != 0 && !portamento) c.instrument = cell.instrument - 1;
         if (hasNote && !portamento) c.note = cell.note - 1;
-        const InstrumentAndSample found = lookUp(m, c);
-        const Instrument& in = *found.instrument;
-        Sample& sample = *found.sample;
-        CellContext e{m, c, cell, in, sample, c.volume, c.period, c.panning};
-
-        // The last tremolo offset stays in the volume once the tremolo ends.
-        if (c.lastEffect == effectTremolo && cell.effect != effectTremolo) c.volume += c.volumeOffset;
-        c.lastEffect = cell.effect;
-        c.volumeOffset = 0;
-        c.updateFlags = 0;
-        if (hasNote) {
-            c.playedNote = static_cast<uint8_t>(cell.note - 1 + sample.relativeNote);
-            c.notePeriod = notePeriodOf(m, c.playedNote, sample.finetune);
-            if (!portamento) c.period = c.notePeriod;
-            c.updateFlags = flagTrigger;
-        }
-        c.periodOffset = 0;
-        c.updateFlags |= flagFrequency | flagVolume;
-        if (cell.instrument != 0) resetNote(c, sample);
-        if (cell.volume != 0) applyVolumeColumnRow(c, cell.volume);
-        if (cell.note == noteKeyOff || cell.effect == effectKeyOff) c.keyOff = 1;
-        // A note without volume envelope is cut at key-off.
-        if (!(in.volumeType & envelopeOn) && c.keyOff) c.volumeEnvelopeLevel = 0;
-        stepEnvelopes(c, in);
-        applyRowEffect(e);
-        autoVibrato(c, in);
-        updateVoice(c, &sample, m);
-    }
+        withContext(engine, c, cell, [&](CellContext& e) {
+            const Instrument& in = e.instrument;
+            const Sample& sample = e.sample;
+            // The last tremolo offset stays in the volume once the tremolo ends.
+            if (c.lastEffect == effectTremolo && cell.effect != effectTremolo) c.volume += c.volumeOffset;
+            c.lastEffect = cell.effect;
+            c.volumeOffset = 0;
+            c.updateFlags = 0;
+            if (hasNote) {
+                c.playedNote = static_cast<uint8_t>(cell.note - 1 + sample.relativeNote);
+                c.notePeriod = notePeriod(e.song(), c.playedNote, e.finetune());
+                if (!portamento) c.period = c.notePeriod;
+                c.updateFlags = flagTrigger;
+            }
+            c.periodOffset = 0;
+            c.updateFlags |= flagFrequency | flagVolume;
+            if (cell.instrument != 0) resetNote(c, sample);
+            if (cell.volume != 0) applyVolumeColumnRow(c, cell.volume);
+            if (cell.note == noteKeyOff || cell.effect == effectKeyOff) c.keyOff = 1;
+            // A note without volume envelope is cut at key-off.
+            if (!(in.volumeEnvelope.type & envelopeOn) && c.keyOff) c.volumeEnvelope.level = 0;
+            stepEnvelopes(c, in);
+            applyRowEffect(e);
+            autoVibrato(c, in);
+            updateVoice(engine, c, sample);
+        });
+    });
 }
 
-void processTick(Module* module) {
-    Module& m = *module;
-    const Pattern* pattern = patternAt(m, m.orderPosition);
-    for (int channel = 0; channel < activeChannels(m); ++channel) {
-        const PatternCell& cell = cellAt(m, pattern, m.row, channel);
-        Channel& c = channels[channel];
-        const InstrumentAndSample found = lookUp(m, c);
-        const Instrument& in = *found.instrument;
-        Sample& sample = *found.sample;
-        CellContext e{m, c, cell, in, sample, c.volume, c.period, c.panning};
-
-        c.volumeOffset = 0;
-        c.periodOffset = 0;
-        c.updateFlags = 0;
-        stepEnvelopes(c, in);
-        applyVolumeColumnTick(c, cell.volume);
-        applyTickEffect(e);
-        autoVibrato(c, in);
-        updateVoice(c, &sample, m);
-    }
+void processTick(Engine& engine) {
+    forEachCell(engine, [&engine](Channel& c, const PatternCell& cell) {
+        withContext(engine, c, cell, [&](CellContext& e) {
+            c.volumeOffset = 0;
+            c.periodOffset = 0;
+            c.updateFlags = 0;
+            stepEnvelopes(c, e.instrument);
+            applyVolumeColumnTick(c, cell.volume);
+            applyTickEffect(e);
+            autoVibrato(c, e.instrument);
+            updateVoice(engine, c, e.sample);
+        });
+    });
 }
 
-void playTick(Module* module) {
-    Module& m = *module;
-    if (m.tick != 0) {
-        processTick(module);
+void playTick(Engine& engine) {
+    Player& p = engine.player;
+    const Module& m = *engine.song;
+    if (p.tick != 0) {
+        processTick(engine);
     } else {
-        if (m.flow.nextOrder >= 0) m.orderPosition = m.flow.nextOrder;
-        if (m.flow.nextRow >= 0) m.row = m.flow.nextRow;
+        watchPass(p);
+        if (p.flow.nextOrder >= 0) p.orderPosition = p.flow.nextOrder;
+        if (p.flow.nextRow >= 0) p.row = p.flow.nextRow;
         // A break or loop into a row the pattern does not have lands on its first row.
-        if (m.row >= rowsAt(m, m.orderPosition)) m.row = 0;
-        processRow(module);
-        if (m.flow.nextRow == -1) {
-            int next = m.flow.pendingLoopRow >= 0 ? m.flow.pendingLoopRow : m.row + 1;
-            if (next >= rowsAt(m, m.orderPosition)) {
-                m.flow.nextOrder = m.orderPosition + 1 < songEnd(m) ? m.orderPosition + 1 : restartOrder(m);
+        if (p.row >= rowsAt(m, p.orderPosition)) p.row = 0;
+        processRow(engine);
+        if (p.flow.nextRow == -1) {
+            int next = p.flow.pendingLoopRow >= 0 ? p.flow.pendingLoopRow : p.row + 1;
+            if (next >= rowsAt(m, p.orderPosition)) {
+                p.flow.nextOrder = orderAfter(m, p.orderPosition, restartOrder(m));
                 next = 0;
             }
-            m.flow.nextRow = next;
+            p.flow.nextRow = next;
         }
     }
-    m.tick += 1;
+    p.tick += 1;
     // Speed 0 behaves as 1: every tick starts a row.
-    if (m.tick >= std::max(m.speed, 1) + m.patternDelayTicks) {
-        m.patternDelayTicks = 0;
-        m.tick = 0;
+    if (p.tick >= std::max(p.speed, 1) + p.patternDelayTicks) {
+        p.patternDelayTicks = 0;
+        p.tick = 0;
     }
+    p.pass.frames += std::max(p.samplesPerTick, 1);
+    p.pass.ticks += 1;
 }
+
+bool songPassEnded(const Engine& engine) { return engine.player.pass.endFrame >= 0; }
+
+int64_t songPassFrames(const Engine& engine) { return engine.player.pass.endFrame; }

@@ -1,11 +1,14 @@
 // Streams over a byte image in memory: the song resource, the linked-in song or a tool's buffer.
 #include "music/module_source.h"
 
-#include "music/engine_state.h"
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
+
+namespace {
+const unsigned char* memorySong = nullptr;  // the buffer that memory streams read; not owned
+std::size_t memorySongSize = 0;
+}  // namespace
 
 ResourceStream* newResourceStream(const unsigned char* data, std::size_t size) {
     const std::size_t limit = std::numeric_limits<int32_t>::max();

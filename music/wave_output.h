@@ -1,33 +1,27 @@
-// Wave output: the looping ring the device plays, the block renderer that fills it (player
-// ticks at exact frame positions between mixer runs), and the mixing thread that keeps the
-// ring two seconds ahead of the device.
+// Wave output: the looping ring the device plays, filled block by block from one engine, and
+// the mixing thread that keeps the ring two seconds ahead of the device. There is one sound
+// device, so there is one wave output per program.
 #pragma once
 
-#include "music/engine_state.h"
+#include "music/engine.h"
 
 // False unless the stream operations are registered and the device opens at rate.
 bool openOutput(int rate);
 void closeOutput();
-// Renders the first two seconds, starts the device looping and the mixing thread.
-bool startPlayback(Module* module);
-// The same from wherever the module's song position stands (a player moving through the song).
-bool startPlaybackHere(Module* module);
+// Renders the first two seconds of the engine's song from where it stands, starts the device
+// looping and the mixing thread. False without an open output, or for an engine without a
+// song or set up for another rate.
+bool startPlayback(Engine& engine);
 // Holds the device still, the ring as rendered, or lets it go on; the mixing thread idles meanwhile.
 void pauseOutput(bool paused);
-// Ends the mixing thread and releases the playback buffers; the device keeps looping its ring.
-bool stopPlayback(Module* module);
-void fillBlock();
+// Ends the mixing thread and releases the engine; the device keeps looping its ring.
+void stopPlayback();
 // One pass of the mixing thread: renders every block from the next one up to the one the device plays.
 void mixAhead();
-void mixingThread();
-Module* playingModule();
+// The engine being played; null when none.
+const Engine* playingEngine();
+// The ring block being rendered next (readable from any thread).
+int32_t nextRingBlock();
 
 // The device's ring: two seconds of 20 ms blocks (a buffer setting of 1000 ms, doubled).
 inline constexpr int32_t deviceRingBlocks = 1000 / 20 * 2;
-
-// The output sizes for a rate and a ring of ringBlocks blocks, without a device (offline
-// renders); false below 1000 Hz.
-bool configureOutput(int rate, int32_t ringBlocks = deviceRingBlocks);
-// The one start of every rendering, played or offline: the song reset to its start, the ring
-// and the mix buffer allocated, the first block next.
-void beginRendering(Module* module);

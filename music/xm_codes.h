@@ -1,5 +1,5 @@
 // The XM format's codes, each named once: effect numbers and the E sub-effects, the
-// volume-column kinds, the loop types as the file stores them and as the engine keeps them,
+// volume-column kinds, the loop types as the file stores them,
 // the envelope and module flag bits, and the note values. Everything that reads or writes a
 // module (loader, player, voice update, mixer, XM writer, composer, tools) uses these names.
 #pragma once
@@ -97,16 +97,12 @@ enum XmVolumeColumn : uint8_t {
     volumeColumnTonePortamento = 0xF,
 };
 
-// A sample's loop in the file's type byte (bits 0 ... 1; both bits set play as ping-pong) ...
+// A sample's loop in the file's type byte (bits 0 ... 1; both bits set play as ping-pong).
 inline constexpr uint8_t fileLoopNone = 0;
 inline constexpr uint8_t fileLoopForward = 1;
 inline constexpr uint8_t fileLoopPingPong = 2;
 inline constexpr uint8_t fileLoopBits = 3;
 inline constexpr uint8_t fileSixteenBit = 0x10;
-// ... and in the engine's Sample (loopType); 0 is the empty sample's.
-inline constexpr uint8_t loopNone = 1;
-inline constexpr uint8_t loopForward = 2;
-inline constexpr uint8_t loopPingPong = 4;
 
 // An envelope's type byte.
 inline constexpr uint8_t envelopeOn = 1;

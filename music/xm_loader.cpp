@@ -3,7 +3,6 @@
 // stream still holds, and every index the player and mixer follow is made to point inside.
 #include "music/xm_loader.h"
 
-#include "music/player.h"
 #include "music/wave_output.h"
 
 #include <algorithm>
@@ -14,17 +13,10 @@ namespace {
 
 const char signature[] = "Extended Module: ";
 
-LoadReport report;
-
-// Notes the first place where the file held fewer bytes than it declares.
-void endedIn(LoadPart part) {
-    if (report.endedIn == LoadPart::none) report.endedIn = part;
-}
-
 // Little-endian fields from the stream; a short read leaves zeros and is noted in the report.
 class FieldReader {
 public:
-    explicit FieldReader(ResourceStream* stream) : stream_(stream) {
+    FieldReader(ResourceStream* stream, LoadReport& report) : report(report), stream_(stream) {
         registeredSeek(stream_, 0, 2);
         size_ = registeredTell(stream_);
         registeredSeek(stream_, 0, 0);
@@ -59,8 +51,21 @@ public:
     }
     void skip(int64_t count) { seekTo(tell() + count); }
 
-    // What is being read, for the report; pattern, instrument and sample numbers go there directly.
+    // Notes the first place where the file held fewer bytes than it declares.
+    void endedIn(LoadPart where) {
+        if (report.endedIn == LoadPart::none) report.endedIn = where;
+    }
+    // Pattern, instrument and sample numbers of what is being read, while the file holds out.
+    void reading(int pattern, int instrument, int sample) {
+        if (report.endedIn != LoadPart::none) return;
+        report.pattern = pattern;
+        report.instrument = instrument;
+        report.sample = sample;
+    }
+
+    // What is being read, for the report.
     LoadPart part = LoadPart::moduleHeader;
+    LoadReport& report;
 
 private:
     ResourceStream* stream_;
@@ -105,17 +110,18 @@ PatternCell* allocateCells(int rows, int channels) {
 }
 
 // Patterns without data (packed size 0, or named by the order table only) share one block of
-// empty cells, read only: a few header bytes must not cost tens of kilobytes each.
+// empty cells, read only: a few header bytes must not cost tens of kilobytes each. Not const:
+// zeroed storage costs the executable nothing, a constant block would cost its full size.
 PatternCell emptyCells[maxRows * maxChannels];
 
 void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
     const int channels = module->channelCount;
     for (int p = 0; p < storedPatterns; ++p) {
-        if (report.endedIn == LoadPart::none) report.pattern = p;
+        in.reading(p, 0, 0);
         in.part = LoadPart::pattern;
         // Patterns past the records kept only move the read position; at the end there is nothing to skip.
         if (p >= module->patternCount && in.remaining() == 0) {
-            endedIn(LoadPart::pattern);
+            in.endedIn(LoadPart::pattern);
             break;
         }
         in.u32();  // header length: the header is taken as 9 bytes
@@ -128,12 +134,13 @@ void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
             pattern.rows = rows;
             pattern.cells = emptyCells;
             if (packedSize != 0) {
-                pattern.cells = allocateCells(rows, channels);
+                PatternCell* cells = allocateCells(rows, channels);
+                pattern.cells = cells;
                 const size_t size = static_cast<size_t>(std::min<int64_t>(packedSize, in.remaining()));
                 std::unique_ptr<uint8_t[]> packed(new uint8_t[size]);
                 in.bytes(packed.get(), static_cast<int32_t>(size));
-                PackedBytes cells(std::move(packed), size);
-                for (int i = 0; i < rows * channels; ++i) decodeCell(cells, pattern.cells[i]);
+                PackedBytes packedCells(std::move(packed), size);
+                for (int i = 0; i < rows * channels; ++i) decodeCell(packedCells, cells[i]);
             }
         }
         // The next pattern starts after the declared data, however many bytes the cells used.
@@ -145,23 +152,23 @@ void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
     }
 }
 
-void readEnvelope(FieldReader& in, EnvelopePoint* points) {
+void readEnvelopePoints(FieldReader& in, Envelope& envelope) {
     for (int i = 0; i < envelopeFilePoints; ++i) {
-        points[i].tick = in.u16();
-        points[i].level = in.u16();
+        envelope.points[i].tick = in.u16();
+        envelope.points[i].level = in.u16();
     }
 }
 
 // Point counts beyond the stored points are cut to them, and point indices beyond the record's
 // points are pulled inside it. Indices past the used points stay: a sustain or loop end that
 // the envelope never reaches holds or loops nothing, as in the file.
-void clampEnvelope(uint8_t& count, uint8_t& type, uint8_t& sustain, uint8_t& loopStart, uint8_t& loopEnd) {
-    count = std::min<uint8_t>(count, envelopeFilePoints);
+void clampEnvelope(Envelope& e) {
+    e.count = std::min<uint8_t>(e.count, envelopeFilePoints);
     constexpr uint8_t last = envelopeCapacity - 1;
-    sustain = std::min(sustain, last);
-    loopStart = std::min(loopStart, last);
-    loopEnd = std::min(loopEnd, last);
-    if (count < 2) type = 0;
+    e.sustain = std::min(e.sustain, last);
+    e.loopStart = std::min(e.loopStart, last);
+    e.loopEnd = std::min(e.loopEnd, last);
+    if (e.count < 2) e.type = 0;
 }
 
 struct SampleHeader {
@@ -178,12 +185,12 @@ SampleHeader readSampleHeader(FieldReader& in) {
     s->volume = in.u8();
     s->finetune = static_cast<int8_t>(in.u8());
     const uint8_t type = in.u8();
-    s->loopType = loopNone;
+    s->loopType = SampleLoop::none;
     int width = 8;
-    if (type & fileLoopForward) s->loopType = loopForward;
-    if (type & fileLoopPingPong) s->loopType = loopPingPong;
+    if (type & fileLoopForward) s->loopType = SampleLoop::forward;
+    if (type & fileLoopPingPong) s->loopType = SampleLoop::pingPong;
     if (type & fileSixteenBit) width = 16;
-    if (s->loopType == loopNone) {
+    if (s->loopType == SampleLoop::none) {
         s->loopStart = 0;
         s->loopLength = s->length;
     }
@@ -195,7 +202,7 @@ SampleHeader readSampleHeader(FieldReader& in) {
     if (s->loopLength == 0) {
         s->loopStart = 0;
         s->loopLength = s->length;
-        s->loopType = loopNone;
+        s->loopType = SampleLoop::none;
     }
     s->panning = in.u8();
     s->relativeNote = static_cast<int8_t>(in.u8());
@@ -209,7 +216,7 @@ void fitSample(Sample* s, int64_t framesAvailable) {
     if (s->loopStart >= s->length) {
         s->loopStart = 0;
         s->loopLength = s->length;
-        s->loopType = loopNone;
+        s->loopType = SampleLoop::none;
     } else if (static_cast<uint64_t>(s->loopStart) + s->loopLength > s->length) {
         s->loopLength = s->length - s->loopStart;
     }
@@ -218,7 +225,7 @@ void fitSample(Sample* s, int64_t framesAvailable) {
 void readSampleData(FieldReader& in, SampleHeader header) {
     Sample* s = header.sample;
     const int bytesPerFrame = header.width / 8;
-    if (static_cast<int64_t>(s->length) * bytesPerFrame > in.remaining()) endedIn(LoadPart::sampleData);
+    if (static_cast<int64_t>(s->length) * bytesPerFrame > in.remaining()) in.endedIn(LoadPart::sampleData);
     fitSample(s, in.remaining() / bytesPerFrame);
     if (s->length == 0) return;
     const size_t frames = s->length;
@@ -236,18 +243,18 @@ void readSampleData(FieldReader& in, SampleHeader header) {
     }
     // The frame after the loop end is what interpolation reads on the loop's last frame.
     const uint32_t end = s->loopStart + s->loopLength;
-    if (s->loopType == loopForward) s->data[end] = s->data[s->loopStart];
-    if (s->loopType == loopPingPong) s->data[end] = s->data[end - 1];
+    if (s->loopType == SampleLoop::forward) s->data[end] = s->data[s->loopStart];
+    if (s->loopType == SampleLoop::pingPong) s->data[end] = s->data[end - 1];
 }
 
-bool readInstrument(FieldReader& in, Instrument& instrument) {
+bool readInstrument(FieldReader& in, Instrument& instrument, int number) {
     in.part = LoadPart::instrumentHeader;
     const int64_t start = in.tell();
     const int64_t end = start + in.u32();
     in.skip(23);
     const int count = in.u16();
     if (count > maxSamples) {
-        report.refusal = "an instrument has more than 16 samples";
+        in.report.refusal = "an instrument has more than 16 samples";
         return false;
     }
     instrument.sampleCount = count;
@@ -258,37 +265,37 @@ bool readInstrument(FieldReader& in, Instrument& instrument) {
     }
     in.u32();  // sample header size: each header is taken as 40 bytes
     in.bytes(instrument.keymap, sizeof instrument.keymap);
-    readEnvelope(in, instrument.volumeEnvelope);
-    readEnvelope(in, instrument.panningEnvelope);
-    instrument.volumePointCount = in.u8();
-    instrument.panningPointCount = in.u8();
-    instrument.volumeSustain = in.u8();
-    instrument.volumeLoopStart = in.u8();
-    instrument.volumeLoopEnd = in.u8();
-    instrument.panningSustain = in.u8();
-    instrument.panningLoopStart = in.u8();
-    instrument.panningLoopEnd = in.u8();
-    instrument.volumeType = in.u8();
-    instrument.panningType = in.u8();
+    Envelope& volume = instrument.volumeEnvelope;
+    Envelope& panning = instrument.panningEnvelope;
+    readEnvelopePoints(in, volume);
+    readEnvelopePoints(in, panning);
+    volume.count = in.u8();
+    panning.count = in.u8();
+    volume.sustain = in.u8();
+    volume.loopStart = in.u8();
+    volume.loopEnd = in.u8();
+    panning.sustain = in.u8();
+    panning.loopStart = in.u8();
+    panning.loopEnd = in.u8();
+    volume.type = in.u8();
+    panning.type = in.u8();
     instrument.vibratoType = in.u8();
     instrument.vibratoSweep = in.u8();
     instrument.vibratoDepth = in.u8();
     instrument.vibratoRate = in.u8();
     instrument.fadeout = static_cast<uint16_t>(in.u16() * 2);
-    clampEnvelope(instrument.volumePointCount, instrument.volumeType, instrument.volumeSustain,
-                  instrument.volumeLoopStart, instrument.volumeLoopEnd);
-    clampEnvelope(instrument.panningPointCount, instrument.panningType, instrument.panningSustain,
-                  instrument.panningLoopStart, instrument.panningLoopEnd);
+    clampEnvelope(volume);
+    clampEnvelope(panning);
     in.seekTo(end);
 
     SampleHeader headers[maxSamples];
     for (int i = 0; i < count; ++i) {
-        if (report.endedIn == LoadPart::none) report.sample = i + 1;
+        in.reading(in.report.pattern, number, i + 1);
         headers[i] = readSampleHeader(in);
         instrument.samples[i] = headers[i].sample;
     }
     for (int i = 0; i < count; ++i) {
-        if (report.endedIn == LoadPart::none) report.sample = i + 1;
+        in.reading(in.report.pattern, number, i + 1);
         readSampleData(in, headers[i]);
     }
     return true;
@@ -296,9 +303,9 @@ bool readInstrument(FieldReader& in, Instrument& instrument) {
 
 }  // namespace
 
-bool parseModule(Module* module, ResourceStream* stream) {
+bool parseModule(Module* module, ResourceStream* stream, LoadReport& report) {
     report = LoadReport{};
-    FieldReader in(stream);
+    FieldReader in(stream, report);
     char found[17];
     in.bytes(found, 17);
     if (std::memcmp(found, signature, 17) != 0) {
@@ -306,7 +313,6 @@ bool parseModule(Module* module, ResourceStream* stream) {
         return false;
     }
 
-    module->tickRoutine = playTick;
     module->initialGlobalVolume = 64;
 
     in.seekTo(60);
@@ -341,22 +347,18 @@ bool parseModule(Module* module, ResourceStream* stream) {
 
     module->instruments = new Instrument[static_cast<size_t>(module->instrumentCount)]{};
     for (int i = 0; i < module->instrumentCount; ++i) {
-        if (report.endedIn == LoadPart::none) {
-            report.instrument = i + 1;
-            report.sample = 0;
-        }
-        if (!readInstrument(in, module->instruments[i])) return false;
+        in.reading(report.pattern, i + 1, 0);
+        if (!readInstrument(in, module->instruments[i], i + 1)) return false;
     }
     return true;
 }
 
-const LoadReport& lastLoadReport() { return report; }
-
-Module* loadModule(ResourceName name) {
+Module* loadModule(ResourceName name, LoadReport* report) {
+    LoadReport ignored;
     ResourceStream* stream = registeredOpen(name);
     if (!stream) return nullptr;
     Module* module = new Module{};
-    const bool parsed = parseModule(module, stream);
+    const bool parsed = parseModule(module, stream, report ? *report : ignored);
     registeredClose(stream);
     if (parsed) return module;
     freeModule(module);
@@ -365,7 +367,8 @@ Module* loadModule(ResourceName name) {
 
 bool freeModule(Module* module) {
     if (!module) return false;
-    if (module == playingModule()) stopPlayback(module);
+    const Engine* playing = playingEngine();
+    if (playing && playing->song == module) stopPlayback();
     for (int i = 0; i < module->instrumentCount && module->instruments; ++i) {
         Instrument& instrument = module->instruments[i];
         for (int k = 0; k < instrument.sampleCount; ++k) {

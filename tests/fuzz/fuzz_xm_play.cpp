@@ -3,8 +3,6 @@
 // pattern breaks and envelopes to run, few enough for thousands of runs a second.
 #include "music/module_source.h"
 #include "music/offline_render.h"
-#include "music/player.h"
-#include "music/wave_output.h"
 #include "music/xm_loader.h"
 
 #include <cstddef>
@@ -18,24 +16,18 @@ constexpr int maxBlocks = 50;
 // A low output rate mixes a fifth of the frames per tick through the same code (the rate only
 // scales the tick length and the sample steps), leaving more of each run to the player.
 constexpr int fuzzRate = 8000;
-
-int ticks = 0;
-void countedTick(Module* module) {
-    ++ticks;
-    playTick(module);
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     useMemorySong(data, size);
     Module* module = loadModule("fuzz");
     if (!module) return 0;
-    module->tickRoutine = countedTick;
-    ticks = 0;
+    static Engine engine;
     static std::vector<int16_t> pcm;
-    if (beginOfflineRender(module, fuzzRate)) {
-        pcm.resize(2 * static_cast<size_t>(blockFrames));
-        for (int block = 0; block < maxBlocks && ticks < maxTicks; ++block) renderFrames(pcm.data(), blockFrames);
+    if (beginOfflineRender(engine, module, fuzzRate)) {
+        pcm.resize(2 * static_cast<size_t>(engine.blockFrames));
+        for (int block = 0; block < maxBlocks && engine.player.pass.ticks < maxTicks; ++block)
+            renderFrames(engine, pcm.data(), engine.blockFrames);
     }
     freeModule(module);
     return 0;

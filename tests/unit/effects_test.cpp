@@ -6,7 +6,7 @@
 
 namespace {
 
-Channel& ch() { return channels[0]; }
+Channel& ch() { return SongPlayer::latest().channel(0); }
 
 // Row 0 starts note 48 (period 4608 on the linear table) with instrument 1, whose one sample
 // has volume 40 and panning 128; row 1 holds the cell under test. Speed 6.
@@ -35,7 +35,7 @@ int volumeOffset(SongPlayer&) { return ch().volumeOffset; }
 int panning(SongPlayer&) { return ch().panning; }
 int voiceIndex(SongPlayer&) { return ch().voice->index; }
 int voicePosition(SongPlayer&) { return ch().voice->positionInt; }
-int globalVolume(SongPlayer& p) { return p.module().globalVolume; }
+int globalVolume(SongPlayer& p) { return p.player().globalVolume; }
 int vibratoPosition(SongPlayer&) { return ch().vibratoPosition; }
 
 }  // namespace
@@ -100,18 +100,18 @@ TEST(Effects, FirstAndLaterTicks) {
 
         {"C above 64 as is", {0, 0, 0, 12, 0x50}, 1, volume, 80},
         {"C reaches the voice", {0, 0, 0, 12, 0x50}, 1, [](SongPlayer&) { return ch().voice->volume; }, 159},
-        {"F speed", {0, 0, 0, 15, 0x03}, 1, [](SongPlayer& p) { return p.module().speed; }, 3},
-        {"F tempo", {0, 0, 0, 15, 0x80}, 1, [](SongPlayer& p) { return p.module().samplesPerTick; }, 861},
+        {"F speed", {0, 0, 0, 15, 0x03}, 1, [](SongPlayer& p) { return p.player().speed; }, 3},
+        {"F tempo", {0, 0, 0, 15, 0x80}, 1, [](SongPlayer& p) { return p.player().samplesPerTick; }, 861},
         {"G clamps at 64", {0, 0, 0, 16, 0x50}, 1, globalVolume, 64,
-         [](SongPlayer& p) { p.module().globalVolume = 10; }},
+         [](SongPlayer& p) { p.player().globalVolume = 10; }},
         {"G reaches the voice", {0, 0, 0, 16, 0x20}, 1, [](SongPlayer&) { return ch().voice->volume; }, 39},
         {"H down", {0, 0, 0, 17, 0x02}, 3, globalVolume, 60},
         {"H up stops at 64", {0, 0, 0, 17, 0x30}, 3, globalVolume, 64,
-         [](SongPlayer& p) { p.module().globalVolume = 60; }},
+         [](SongPlayer& p) { p.player().globalVolume = 60; }},
         {"H from memory", {0, 0, 0, 17, 0}, 3, globalVolume, 58,
-         [](SongPlayer& p) { p.module().globalVolumeSlideMemory = 3; }},
+         [](SongPlayer& p) { p.player().globalVolumeSlideMemory = 3; }},
         {"H down stops at 0", {0, 0, 0, 17, 0x0F}, 3, globalVolume, 0,
-         [](SongPlayer& p) { p.module().globalVolume = 20; }},
+         [](SongPlayer& p) { p.player().globalVolume = 20; }},
         {"K at once", {0, 0, 0, 20, 0x05}, 1, [](SongPlayer&) { return int(ch().keyOff); }, 1},
 
         {"P sets no panning on tick 0", {0, 0, 0, 25, 0x20}, 1, panning, 128},
@@ -152,7 +152,7 @@ TEST(Effects, FirstAndLaterTicks) {
         {"E4 vibrato waveform", {0, 0, 0, 14, 0x41}, 1, [](SongPlayer&) { return int(ch().waveforms); }, 0x21,
          [](SongPlayer&) { ch().waveforms = 0x23; }},
         {"E5 finetune of the sample", {0, 0, 0, 14, 0x5F}, 1,
-         [](SongPlayer& p) { return int(p.sample(1, 0).finetune); }, 15},
+         [](SongPlayer& p) { return p.sample(1, 0).finetune + p.player().finetuneChanges[0][0]; }, 15},
         {"E5 leaves this row's period", {0, 0, 0, 14, 0x5F}, 1, period, 4608},
         {"E7 tremolo waveform", {0, 0, 0, 14, 0x72}, 1, [](SongPlayer&) { return int(ch().waveforms); }, 0x23,
          [](SongPlayer&) { ch().waveforms = 0x13; }},
@@ -215,22 +215,22 @@ TEST(Effects, EnvelopePosition) {
     SongPlayer player(song);
     player.row();
     player.ticks(1);
-    EXPECT_EQ(ch().volumeEnvelopeLevel, 32);
-    EXPECT_EQ(ch().volumeEnvelopeTick, 5);
-    EXPECT_EQ(ch().volumeEnvelopePoint, 1);
+    EXPECT_EQ(ch().volumeEnvelope.level, 32);
+    EXPECT_EQ(ch().volumeEnvelope.tick, 5);
+    EXPECT_EQ(ch().volumeEnvelope.point, 1);
     player.ticks(1);
-    EXPECT_EQ(ch().volumeEnvelopeLevel, 25);
+    EXPECT_EQ(ch().volumeEnvelope.level, 25);
     player.ticks(5);
-    EXPECT_EQ(ch().volumeEnvelopeLevel, 0);  // beyond the last point
-    EXPECT_TRUE(ch().volumeEnvelopeDone);
+    EXPECT_EQ(ch().volumeEnvelope.level, 0);  // beyond the last point
+    EXPECT_TRUE(ch().volumeEnvelope.done);
 
     // Without a volume envelope nothing moves.
     song.instruments[0].volumeEnvelope.on = false;
     SongPlayer plain(song);
     plain.row();
     plain.ticks(1);
-    EXPECT_EQ(ch().volumeEnvelopeTick, 0);
-    EXPECT_EQ(ch().volumeEnvelopeLevel, 64);
+    EXPECT_EQ(ch().volumeEnvelope.tick, 0);
+    EXPECT_EQ(ch().volumeEnvelope.level, 64);
 }
 
 TEST(Effects, NoteDelay) {
@@ -302,15 +302,15 @@ TEST(Effects, KeyOff) {
     {
         SongPlayer player(song);
         player.rows(2);
-        EXPECT_EQ(ch().volumeEnvelopeLevel, 48);
-        EXPECT_EQ(ch().volumeEnvelopeTick, 2);
+        EXPECT_EQ(ch().volumeEnvelope.level, 48);
+        EXPECT_EQ(ch().volumeEnvelope.tick, 2);
         EXPECT_EQ(ch().fadeLevel, 65536);
         player.ticks(1);
-        EXPECT_EQ(ch().volumeEnvelopeLevel, 48);
-        EXPECT_EQ(ch().volumeEnvelopeTick, 3);  // released
+        EXPECT_EQ(ch().volumeEnvelope.level, 48);
+        EXPECT_EQ(ch().volumeEnvelope.tick, 3);  // released
         EXPECT_EQ(ch().fadeLevel, 65536 - 2048);
         player.ticks(2);
-        EXPECT_EQ(ch().volumeEnvelopeLevel, 36);
+        EXPECT_EQ(ch().volumeEnvelope.level, 36);
         EXPECT_EQ(ch().fadeLevel, 65536 - 3 * 2048);
         player.rows(10);
         EXPECT_EQ(ch().fadeLevel, 0);
@@ -324,8 +324,8 @@ TEST(Effects, KeyOff) {
         player.ticks(1);
         EXPECT_EQ(ch().volume, 40);
         EXPECT_EQ(ch().keyOff, 1);
-        EXPECT_EQ(ch().volumeEnvelopeLevel, 64);
-        EXPECT_EQ(ch().volumeEnvelopeTick, 1);
+        EXPECT_EQ(ch().volumeEnvelope.level, 64);
+        EXPECT_EQ(ch().volumeEnvelope.tick, 1);
         EXPECT_EQ(ch().fadeLevel, 65536 - 2048);
     }
 }
@@ -344,13 +344,13 @@ TEST(Effects, GlobalVolumeReachesEveryChannelAtTheRow) {
     SongPlayer player(
         testSong(2, {testPattern(4, 2, {{0, 0, {49, 1}}, {0, 1, {49, 1}}, {1, 1, {0, 0, 0, 16, 0x20}}})}));
     player.row();
-    EXPECT_EQ(channels[0].voice->volume, 79);
+    EXPECT_EQ(player.channel(0).voice->volume, 79);
     player.ticks(1);
-    EXPECT_EQ(channels[1].voice->volume, 39);
+    EXPECT_EQ(player.channel(1).voice->volume, 39);
     player.ticks(5);
-    EXPECT_EQ(channels[0].voice->volume, 79);  // later ticks send nothing here
+    EXPECT_EQ(player.channel(0).voice->volume, 79);  // later ticks send nothing here
     player.ticks(1);
-    EXPECT_EQ(channels[0].voice->volume, 39);
+    EXPECT_EQ(player.channel(0).voice->volume, 39);
 }
 
 // Unknown instruments and unmapped keys play the empty sample, which the mixer stops at once.
@@ -359,15 +359,15 @@ TEST(Effects, UnresolvedSamplesPlayEmptySample) {
     song.instruments[0].keymap[49] = 16;
     SongPlayer player(song);
     player.ticks(1);
-    EXPECT_EQ(channels[0].voice->sample, &emptySample);
-    EXPECT_NE(channels[1].voice->sample, &emptySample);
+    EXPECT_EQ(player.channel(0).voice->sample, &emptySample);
+    EXPECT_NE(player.channel(1).voice->sample, &emptySample);
     player.row();
     player.ticks(1);
-    EXPECT_EQ(channels[1].voice->sample, &emptySample);
+    EXPECT_EQ(player.channel(1).voice->sample, &emptySample);
     player.module().instruments[0].keymap[49] = 3;  // a slot beyond the instrument's one sample
     player.module().instruments[0].samples[3] = nullptr;
     player.restart();
     player.rows(1);
     player.ticks(1);
-    EXPECT_EQ(channels[1].voice->sample, &emptySample);
+    EXPECT_EQ(player.channel(1).voice->sample, &emptySample);
 }

@@ -13,30 +13,32 @@ struct TestSample {
     std::vector<int16_t> frames;
     Sample sample{};
 
-    TestSample(std::vector<int16_t> data, uint8_t loopType = 1, uint32_t loopStart = 0, uint32_t loopLength = 0)
+    TestSample(std::vector<int16_t> data, SampleLoop loopType = SampleLoop::none, uint32_t loopStart = 0,
+               uint32_t loopLength = 0)
         : frames(std::move(data)) {
+        const bool loops = loopType != SampleLoop::none;
         sample.length = static_cast<uint32_t>(frames.size());
         sample.loopType = loopType;
-        sample.loopStart = loopType == 1 ? 0 : loopStart;
-        sample.loopLength = loopType == 1 ? sample.length : loopLength;
+        sample.loopStart = loops ? loopStart : 0;
+        sample.loopLength = loops ? loopLength : sample.length;
         frames.resize(frames.size() + 8);
         const uint32_t end = sample.loopStart + sample.loopLength;
-        if (loopType == 2) frames[end] = frames[sample.loopStart];
-        if (loopType == 4) frames[end] = frames[end - 1];
+        if (loopType == SampleLoop::forward) frames[end] = frames[sample.loopStart];
+        if (loopType == SampleLoop::pingPong) frames[end] = frames[end - 1];
         sample.data = frames.data();
     }
 };
 
-class Mixer : public testing::Test {
+class Mixing : public testing::Test {
 protected:
     void SetUp() override {
-        setMixerRate(44100);
-        clearVoices();
+        setMixerRate(mixer, 44100);
+        clearVoices(mixer);
     }
 
     // A voice playing forward from frame 0 at a steady level (no ramp pending).
-    static Voice& play(int index, Sample& sample, double step, int left = 255, int right = 0) {
-        Voice& v = voices[index];
+    Voice& play(int index, const Sample& sample, double step, int left = 255, int right = 0) {
+        Voice& v = mixer.voices[index];
         v.sample = &sample;
         v.direction = 1;
         v.stepInt = static_cast<uint32_t>(step);
@@ -48,15 +50,17 @@ protected:
         return v;
     }
 
-    static std::vector<float> mix(int frames, float fill = 0) {
+    std::vector<float> mix(int frames, float fill = 0) {
         std::vector<float> out(2 * static_cast<size_t>(frames), fill);
-        mixVoices(out.data(), frames);
+        mixVoices(mixer, out.data(), frames);
         return out;
     }
+
+    Mixer mixer{};
 };
 
-TEST_F(Mixer, RampsLinearlyToANewTarget) {
-    EXPECT_EQ(rampFrameCount(), 128);
+TEST_F(Mixing, RampsLinearlyToANewTarget) {
+    EXPECT_EQ(mixer.rampFrames, 128);
     TestSample s(std::vector<int16_t>(1000, 1000));
     Voice& v = play(0, s.sample, 1.0, 0, 0);
     v.targetLeft = 100;
@@ -73,7 +77,7 @@ TEST_F(Mixer, RampsLinearlyToANewTarget) {
     EXPECT_EQ(v.rampFramesLeft, 0);
 }
 
-TEST_F(Mixer, NewTargetDuringARamp) {
+TEST_F(Mixing, NewTargetDuringARamp) {
     TestSample s(std::vector<int16_t>(1000, 1000));
     Voice& v = play(0, s.sample, 1.0, 0, 0);
     v.targetLeft = 100;
@@ -96,8 +100,8 @@ TEST_F(Mixer, NewTargetDuringARamp) {
     EXPECT_EQ(out[0], 1000.0f * (static_cast<float>(v.targetLeft) / 255.0f));
 }
 
-TEST_F(Mixer, ForwardLoopShorterThanAStep) {
-    TestSample s({0, 10, 20, 30, 40}, 2, 3, 1);
+TEST_F(Mixing, ForwardLoopShorterThanAStep) {
+    TestSample s({0, 10, 20, 30, 40}, SampleLoop::forward, 3, 1);
     Voice& v = play(0, s.sample, 2.5);
     const std::vector<float> out = mix(6);
     const float expected[] = {0, 25, 30, 30, 30, 30};
@@ -108,8 +112,8 @@ TEST_F(Mixer, ForwardLoopShorterThanAStep) {
 
 // A position a hair before the loop end is a distance of 0 in 24 fraction bits; the pass
 // still takes its one frame and the voice wraps instead of stalling.
-TEST_F(Mixer, ForwardLoopEndWithinRoundingStillAdvances) {
-    TestSample s({0, 10, 20, 30, 40}, 2, 1, 3);
+TEST_F(Mixing, ForwardLoopEndWithinRoundingStillAdvances) {
+    TestSample s({0, 10, 20, 30, 40}, SampleLoop::forward, 1, 3);
     Voice& v = play(0, s.sample, 1.0);
     v.positionInt = 3;
     v.positionFrac = 0xFFFFFF9C;
@@ -120,13 +124,13 @@ TEST_F(Mixer, ForwardLoopEndWithinRoundingStillAdvances) {
 
 // Ping-pong loops, also much shorter than a step and starting at frame 0 (where a mirror
 // can land before the first frame), stay inside their loop; the sanitizers check the reads.
-TEST_F(Mixer, PingPongLoopsStayInside) {
+TEST_F(Mixing, PingPongLoopsStayInside) {
     for (uint32_t start : {0u, 4u}) {
         for (uint32_t length : {1u, 3u}) {
             for (double step : {0.37, 1.0, 2.5, 7.3, 100.0, 40000.0}) {
                 std::vector<int16_t> frames(12);
                 for (size_t k = 0; k < frames.size(); ++k) frames[k] = static_cast<int16_t>(100 * k);
-                TestSample s(frames, 4, start, length);
+                TestSample s(frames, SampleLoop::pingPong, start, length);
                 Voice& v = play(0, s.sample, step);
                 v.positionInt = static_cast<int32_t>(start);
                 for (int call = 0; call < 40; ++call) {
@@ -140,8 +144,8 @@ TEST_F(Mixer, PingPongLoopsStayInside) {
     }
 }
 
-TEST_F(Mixer, PingPongBackwardBelowItsLoopReturnsInside) {
-    TestSample s({0, 100, 200, 300, 400, 500, 600, 700}, 4, 4, 3);
+TEST_F(Mixing, PingPongBackwardBelowItsLoopReturnsInside) {
+    TestSample s({0, 100, 200, 300, 400, 500, 600, 700}, SampleLoop::pingPong, 4, 3);
     Voice& v = play(0, s.sample, 1.0);
     v.direction = 2;  // position 0, moving backward: as a restart leaves a voice
     mix(50);
@@ -151,8 +155,8 @@ TEST_F(Mixer, PingPongBackwardBelowItsLoopReturnsInside) {
 
 // Frames to the boundary are counted with 24 fraction bits; cut that way this step
 // (1 + 255 / 2^32) from 2 + 300 / 2^32 would take a third frame just before frame 0.
-TEST_F(Mixer, BackwardPassNeverReadsBeforeTheLoopStart) {
-    TestSample s({0, 100, 200, 300, 400}, 4, 0, 4);
+TEST_F(Mixing, BackwardPassNeverReadsBeforeTheLoopStart) {
+    TestSample s({0, 100, 200, 300, 400}, SampleLoop::pingPong, 0, 4);
     Voice& v = play(0, s.sample, 1.0);
     v.stepFrac = 255;
     v.direction = 2;
@@ -164,7 +168,7 @@ TEST_F(Mixer, BackwardPassNeverReadsBeforeTheLoopStart) {
     EXPECT_EQ(v.direction, 1);
 }
 
-TEST_F(Mixer, VoiceStopsAtTheSampleEnd) {
+TEST_F(Mixing, VoiceStopsAtTheSampleEnd) {
     for (double step : {1.0, 0.75}) {
         TestSample s(std::vector<int16_t>(10, 300));
         Voice& v = play(0, s.sample, step);
@@ -179,16 +183,16 @@ TEST_F(Mixer, VoiceStopsAtTheSampleEnd) {
     }
 }
 
-TEST_F(Mixer, VoiceOnAnEmptySampleStopsWithoutReading) {
+TEST_F(Mixing, VoiceOnAnEmptySampleStopsWithoutReading) {
     Voice& v = play(3, emptySample, 1.0);
     const std::vector<float> out = mix(4, 1.0f);
     EXPECT_EQ(v.sample, nullptr);
     for (float x : out) EXPECT_EQ(x, 1.0f);
 }
 
-TEST_F(Mixer, SumsAreClippedOnlyWhenConverted) {
-    TestSample loud(std::vector<int16_t>(100, 32767), 2, 0, 100);
-    TestSample low(std::vector<int16_t>(100, -32768), 2, 0, 100);
+TEST_F(Mixing, SumsAreClippedOnlyWhenConverted) {
+    TestSample loud(std::vector<int16_t>(100, 32767), SampleLoop::forward, 0, 100);
+    TestSample low(std::vector<int16_t>(100, -32768), SampleLoop::forward, 0, 100);
     play(0, loud.sample, 1.0, 255, 0);
     play(1, loud.sample, 1.0, 255, 0);
     play(2, low.sample, 1.0, 0, 255);
@@ -204,24 +208,25 @@ TEST_F(Mixer, SumsAreClippedOnlyWhenConverted) {
 
 // The eight-frame path (where the processor has it) adds exactly what the four-frame path adds:
 // odd lengths, loops of every kind, fractions that wrap, backward passes, panned levels.
-TEST_F(Mixer, WidePathGivesTheSameSums) {
+TEST_F(Mixing, WidePathGivesTheSameSums) {
     std::vector<int16_t> wave;
     for (int k = 0; k < 3000; ++k) wave.push_back(static_cast<int16_t>((k * 7919) % 65536 - 32768));
-    TestSample none(wave), forward(wave, 2, 700, 1900), pingPong(wave, 4, 100, 333);
+    TestSample none(wave), forward(wave, SampleLoop::forward, 700, 1900);
+    TestSample pingPong(wave, SampleLoop::pingPong, 100, 333);
     const double steps[] = {0.19, 1.0, 2.718281828, 0.5000001, 7.3};
     auto render = [&](bool wide) {
-        clearVoices();
+        clearVoices(mixer);
         for (int i = 0; i < 15; ++i) {
-            Sample& s = i % 3 == 0 ? none.sample : i % 3 == 1 ? forward.sample : pingPong.sample;
+            const Sample& s = i % 3 == 0 ? none.sample : i % 3 == 1 ? forward.sample : pingPong.sample;
             play(i, s, steps[i % 5], 17 * i % 256, 255 - 29 * i % 256);
         }
-        useWideMixing(wide);
+        useWideMixing(mixer, wide);
         std::vector<float> out(2 * 883, 0.25f);
-        for (int block = 0; block < 40; ++block) mixVoices(out.data() + 2 * (block % 7), 883 - block % 7);
+        for (int block = 0; block < 40; ++block) mixVoices(mixer, out.data() + 2 * (block % 7), 883 - block % 7);
         return out;
     };
     const std::vector<float> narrow = render(false);
-    if (!useWideMixing(true)) GTEST_SKIP() << "no eight-frame path on this processor";
+    if (!useWideMixing(mixer, true)) GTEST_SKIP() << "no eight-frame path on this processor";
     EXPECT_TRUE(narrow == render(true));
 }
 

@@ -17,12 +17,15 @@ struct ModuleDeleter {
 using ModulePtr = std::unique_ptr<Module, ModuleDeleter>;
 
 // The bytes must outlive the call only; the loader copies what it keeps.
-inline ModulePtr loadBytes(const std::vector<uint8_t>& bytes) {
+// What the loader found goes to report when one is given.
+inline ModulePtr loadBytes(const std::vector<uint8_t>& bytes, LoadReport* report = nullptr) {
     useMemorySong(bytes.data(), bytes.size());
-    return ModulePtr(loadModule("song"));
+    return ModulePtr(loadModule("song", report));
 }
 
-inline ModulePtr loadSong(const XmSong& song) { return loadBytes(writeXm(song)); }
+inline ModulePtr loadSong(const XmSong& song, LoadReport* report = nullptr) {
+    return loadBytes(writeXm(song), report);
+}
 
 inline XmSample sampleOf(std::vector<int16_t> frames, bool sixteenBit = true) {
     XmSample s;

@@ -3,10 +3,11 @@
 // voices, cleared channels bound to voices 0 ... channelCount - 1). Tests step it tick by tick.
 #pragma once
 
+#include "music/block_renderer.h"
+#include "music/engine.h"
 #include "music/module_source.h"
 #include "music/music.h"
 #include "music/player.h"
-#include "music/wave_output.h"
 #include "music/xm_loader.h"
 #include "tools/common/xm_writer.h"
 
@@ -21,31 +22,40 @@ public:
         module_ = loadModule("song");
         if (module_ == nullptr) throw std::runtime_error("the fixture song does not load");
         restart();
+        latest_ = this;
     }
-    ~SongPlayer() { freeModule(module_); }
+    ~SongPlayer() {
+        if (latest_ == this) latest_ = nullptr;
+        freeModule(module_);
+    }
     SongPlayer(const SongPlayer&) = delete;
     SongPlayer& operator=(const SongPlayer&) = delete;
 
     // Back to the start of the song.
-    void restart() {
-        configureOutput(44100);
-        beginRendering(module_);
-    }
+    void restart() { startSong(engine_, module_); }
+
+    // The player created last: tests that play one song at a time read its channels.
+    static SongPlayer& latest() { return *latest_; }
 
     Module& module() { return *module_; }
+    Engine& engine() { return engine_; }
+    Player& player() { return engine_.player; }
+    Channel& channel(int c) { return engine_.player.channels[c]; }
     Instrument& instrument(int number) { return module_->instruments[number - 1]; }
-    Sample& sample(int instrumentNumber, int slot) { return *instrument(instrumentNumber).samples[slot]; }
+    const Sample& sample(int instrumentNumber, int slot) { return *instrument(instrumentNumber).samples[slot]; }
+    // The loaded cells, for cases the loader would not produce.
+    PatternCell* cells(int pattern) { return const_cast<PatternCell*>(module_->patterns[pattern].cells); }
 
     void ticks(int n) {
-        for (int i = 0; i < n; ++i) module_->tickRoutine(module_);
+        for (int i = 0; i < n; ++i) playTick(engine_);
     }
     // Plays every tick of the current row; returns how many there were.
     int row() {
         int n = 0;
         do {
-            module_->tickRoutine(module_);
+            playTick(engine_);
             ++n;
-        } while (module_->tick != 0);
+        } while (engine_.player.tick != 0);
         return n;
     }
     void rows(int n) {
@@ -54,6 +64,8 @@ public:
 
 private:
     Module* module_ = nullptr;
+    Engine engine_;
+    static inline SongPlayer* latest_ = nullptr;
 };
 
 // A song of one instrument (one looped sample of volume 40) and the given patterns, played in
@@ -67,7 +79,7 @@ inline XmSong testSong(int channels, std::vector<XmPattern> patterns, bool linea
     XmInstrument in;
     XmSample s;
     s.frames.assign(4096, 1000);
-    s.loopType = 1;
+    s.loopType = fileLoopForward;
     s.loopLength = 4096;
     s.volume = 40;
     in.samples.push_back(s);

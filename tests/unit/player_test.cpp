@@ -2,6 +2,9 @@
 // endless loop through the restart position, and modules the player must survive.
 #include "player_fixture.h"
 
+#include "music/block_renderer.h"
+#include "music/song_flow.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -16,8 +19,8 @@ std::vector<Position> visit(SongPlayer& player, int rows) {
     std::vector<Position> out;
     for (int i = 0; i < rows; ++i) {
         player.ticks(1);
-        out.emplace_back(player.module().orderPosition, player.module().row);
-        while (player.module().tick != 0) player.ticks(1);
+        out.emplace_back(player.player().orderPosition, player.player().row);
+        while (player.player().tick != 0) player.ticks(1);
     }
     return out;
 }
@@ -31,23 +34,24 @@ TEST(Player, TempoGivesFramesPerTick) {
         {125, 882}, {130, 848}, {32, 3445}, {255, 432}, {49, 2249}, {225, 490}, {150, 735},
         {0, 3445}, {-5, 3445},  // a header tempo below 32 plays at 32
     };
-    Module m{};
+    Engine engine;
+    engine.mixer.outputRate = 44100;
     for (auto [bpm, frames] : cases) {
-        setTempo(&m, bpm);
-        EXPECT_EQ(m.samplesPerTick, frames) << bpm;
+        setTempo(engine, bpm);
+        EXPECT_EQ(engine.player.samplesPerTick, frames) << bpm;
     }
-    setTempo(&m, 125);
-    EXPECT_EQ(m.bpm, 125);
+    setTempo(engine, 125);
+    EXPECT_EQ(engine.player.bpm, 125);
 }
 
 TEST(Player, RowsLastSpeedTicks) {
     SongPlayer player(testSong(1, {testPattern(4, 1, {{1, 0, effect(15, 3)}, {2, 0, effect(15, 0)}})}));
-    EXPECT_EQ(player.module().samplesPerTick, 882);
+    EXPECT_EQ(player.player().samplesPerTick, 882);
     EXPECT_EQ(player.row(), 6);  // 6 x 882 = 5292 frames
     EXPECT_EQ(player.row(), 3);  // F03 takes effect in its own row
     // F00: speed 0 plays as 1, so every tick starts a row.
     EXPECT_EQ(visit(player, 3), (std::vector<Position>{{0, 2}, {0, 3}, {0, 0}}));
-    EXPECT_EQ(player.module().speed, 0);
+    EXPECT_EQ(player.player().speed, 0);
 }
 
 TEST(Player, SongLoopsThroughRestartPosition) {
@@ -115,14 +119,14 @@ TEST(Player, PatternDelayStretchesTheRow) {
         testSong(2, {testPattern(4, 2, {{0, 0, {49, 1}}, {1, 0, effect(14, 0xE2)}, {1, 1, {49, 1, 0, 14, 0xDF}}})}));
     player.row();
     player.ticks(15);
-    EXPECT_EQ(channels[1].voice->sample, nullptr);
+    EXPECT_EQ(player.channel(1).voice->sample, nullptr);
     player.ticks(1);
-    EXPECT_EQ(player.module().tick, 16);
-    EXPECT_NE(channels[1].voice->sample, nullptr);  // the note delayed to tick 15 started
+    EXPECT_EQ(player.player().tick, 16);
+    EXPECT_NE(player.channel(1).voice->sample, nullptr);  // the note delayed to tick 15 started
     player.ticks(1);
-    EXPECT_EQ(player.module().tick, 17);
+    EXPECT_EQ(player.player().tick, 17);
     player.ticks(1);
-    EXPECT_EQ(player.module().tick, 0);
+    EXPECT_EQ(player.player().tick, 0);
     EXPECT_EQ(player.row(), 6);  // the next row is back to normal
 }
 
@@ -146,7 +150,7 @@ TEST(Player, SurvivesMalformedModules) {
         player.rows(2 * 256 + 50);
         player.module().songLength = 0;
         player.rows(5);
-        EXPECT_EQ(player.module().orderPosition, 0);
+        EXPECT_EQ(player.player().orderPosition, 0);
     }
     {
         // Speed 0 and tempo 0.
@@ -155,7 +159,7 @@ TEST(Player, SurvivesMalformedModules) {
         player.module().defaultBpm = 0;
         player.restart();
         EXPECT_EQ(player.row(), 1);
-        EXPECT_EQ(player.module().samplesPerTick, 3445);
+        EXPECT_EQ(player.player().samplesPerTick, 3445);
     }
     {
         // Notes and instruments beyond the tables, envelope counts and indices beyond the
@@ -163,20 +167,19 @@ TEST(Player, SurvivesMalformedModules) {
         XmSong song = testSong(2, {testPattern(4, 2, {{1, 0, {49, 1, 0, 21, 0xFF}}})});
         song.instruments[0].volumeEnvelope.points = {{0, 64}, {4, 0}};
         SongPlayer player(song);
-        player.module().patterns[0].cells[0] = {200, 1, 0, 0, 0};
-        player.module().patterns[0].cells[1] = {96, 100, 0, 0, 0};
-        for (int which = 0; which < 2; ++which) {
-            Instrument& in = player.instrument(1);
-            (which ? in.panningPointCount : in.volumePointCount) = 250;
-            (which ? in.panningLoopStart : in.volumeLoopStart) = 240;
-            (which ? in.panningLoopEnd : in.volumeLoopEnd) = 3;
-            (which ? in.panningSustain : in.volumeSustain) = 255;
-            (which ? in.panningType : in.volumeType) = 7;
+        player.cells(0)[0] = {200, 1, 0, 0, 0};
+        player.cells(0)[1] = {96, 100, 0, 0, 0};
+        for (Envelope* e : {&player.instrument(1).volumeEnvelope, &player.instrument(1).panningEnvelope}) {
+            e->count = 250;
+            e->loopStart = 240;
+            e->loopEnd = 3;
+            e->sustain = 255;
+            e->type = 7;
         }
         player.instrument(1).vibratoType = 9;
         player.instrument(1).vibratoDepth = 15;
         player.rows(8);
-        EXPECT_EQ(channels[1].voice->sample, &emptySample);
+        EXPECT_EQ(player.channel(1).voice->sample, &emptySample);
     }
 }
 
@@ -192,15 +195,12 @@ TEST(Player, PlaysOnlyItsChannels) {
     m.patternCount = 1;
     m.songLength = 1;
     m.channelCount = 40;
-    m.speed = 1;
-    setTempo(&m, 125);
-    configureOutput(44100);
-    for (int c = 0; c < maxChannels; ++c) {
-        channels[c] = Channel{};
-        channels[c].voice = &voices[c];
-    }
-    playTick(&m);
-    EXPECT_EQ(channels[31].voice->sample, nullptr);
-    playTick(&m);
-    EXPECT_EQ(channels[31].voice->sample, &emptySample);
+    m.defaultSpeed = 1;
+    m.defaultBpm = 125;
+    Engine engine;
+    ASSERT_TRUE(startSong(engine, &m));
+    playTick(engine);
+    EXPECT_EQ(engine.player.channels[31].voice->sample, nullptr);
+    playTick(engine);
+    EXPECT_EQ(engine.player.channels[31].voice->sample, &emptySample);
 }

@@ -2,14 +2,15 @@
 // the same PCM, for the show's song and for a song that runs every effect on both tables.
 #include "music/module_source.h"
 #include "music/offline_render.h"
+#include "music/player.h"
 #include "music/xm_loader.h"
 #include "tests/support/every_effect_song.h"
 #include "tests/support/example_song.h"
-#include "tools/common/song_pass.h"
 #include "tools/common/xm_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
@@ -25,9 +26,9 @@ std::vector<int16_t> render(const std::vector<uint8_t>& file, int64_t frames) {
     EXPECT_NE(module, nullptr);
     if (module == nullptr) return {};
     std::vector<int16_t> pcm(static_cast<size_t>(frames) * 2);
-    EXPECT_TRUE(beginOfflineRender(module));
-    renderFrames(pcm.data(), frames);
-    endOfflineRender(module);
+    Engine engine;
+    EXPECT_TRUE(beginOfflineRender(engine, module));
+    renderFrames(engine, pcm.data(), frames);
     freeModule(module);
     return pcm;
 }
@@ -38,18 +39,17 @@ std::vector<int16_t> renderPass(const std::vector<uint8_t>& file) {
     Module* module = loadModule("song");
     EXPECT_NE(module, nullptr);
     if (module == nullptr) return {};
-    EXPECT_TRUE(beginOfflineRender(module));
-    watchSongPass(module);
+    Engine engine;
+    EXPECT_TRUE(beginOfflineRender(engine, module));
     std::vector<int16_t> pcm;
     std::vector<int16_t> chunk(2 * 44100);
-    while (!songPassEnded() || static_cast<int64_t>(pcm.size() / 2) < songPassFrames()) {
-        renderFrames(chunk.data(), 44100);
+    while (!songPassEnded(engine) || static_cast<int64_t>(pcm.size() / 2) < songPassFrames(engine)) {
+        renderFrames(engine, chunk.data(), 44100);
         pcm.insert(pcm.end(), chunk.begin(), chunk.end());
         if (pcm.size() > size_t{2} * 44100 * 600) break;  // no pass within ten minutes: the test fails below
     }
-    EXPECT_TRUE(songPassEnded());
-    pcm.resize(static_cast<size_t>(songPassFrames()) * 2);
-    endOfflineRender(module);
+    EXPECT_TRUE(songPassEnded(engine));
+    pcm.resize(static_cast<size_t>(std::max<int64_t>(songPassFrames(engine), 0)) * 2);
     freeModule(module);
     return pcm;
 }

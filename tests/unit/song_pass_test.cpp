@@ -1,7 +1,8 @@
 // Where one pass through the order list ends: the wrap to the restart position, or a jump back.
+#include "music/block_renderer.h"
 #include "music/offline_render.h"
+#include "music/player.h"
 #include "tests/unit/module_fixture.h"
-#include "tools/common/song_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +45,42 @@ TEST(SongPass, EndsWhereTheOrderListComesRound) {
     for (const Case& c : cases) {
         ModulePtr m = loadSong(c.song);
         ASSERT_TRUE(m) << c.what;
-        ASSERT_TRUE(beginOfflineRender(m.get()));
-        watchSongPass(m.get());
+        Engine engine;
+        ASSERT_TRUE(beginOfflineRender(engine, m.get()));
         std::vector<int16_t> pcm(2 * 882 * 40);
-        renderFrames(pcm.data(), 882 * 40);
-        EXPECT_TRUE(songPassEnded()) << c.what;
-        EXPECT_EQ(songPassFrames(), 882 * c.rows) << c.what;
-        endOfflineRender(m.get());
+        renderFrames(engine, pcm.data(), 882 * 40);
+        EXPECT_TRUE(songPassEnded(engine)) << c.what;
+        EXPECT_EQ(songPassFrames(engine), 882 * c.rows) << c.what;
     }
+}
+
+// A seek goes to the order's first row at the next tick, as a jump there would, whatever the row
+// being played held back; the pass starts over there, the orders before it counting as played.
+TEST(SongPass, SeekStartsTheOrderAndThePassThere) {
+    XmSong song = passSong({0, 1, 2}, 0);
+    song.patterns[0].cells[1] = {0, 0, 0, 14, 0xE3};  // row 1 delayed by three ticks
+    ModulePtr m = loadSong(song);
+    ASSERT_TRUE(m);
+    Engine engine;
+    ASSERT_TRUE(startSong(engine, m.get()));
+    playTick(engine);
+    playTick(engine);
+    ASSERT_EQ(engine.player.patternDelayTicks, 3);
+    seekOrder(engine, 2);
+    playTick(engine);
+    EXPECT_EQ(engine.player.orderPosition, 2);
+    EXPECT_EQ(engine.player.row, 0);
+    EXPECT_EQ(engine.player.tick, 0);  // the delay of the row left behind is gone
+    for (int row = 1; row < 4; ++row) playTick(engine);
+    EXPECT_FALSE(songPassEnded(engine));
+    playTick(engine);  // back to order 0, counted as played
+    EXPECT_TRUE(songPassEnded(engine));
+    EXPECT_EQ(songPassFrames(engine), 4 * 882);
+
+    seekOrder(engine, 7);  // beyond the song: its start
+    playTick(engine);
+    EXPECT_EQ(engine.player.orderPosition, 0);
+    EXPECT_FALSE(songPassEnded(engine));
 }
 
 }  // namespace

@@ -85,8 +85,8 @@ void checkEveryPrefix(const std::vector<uint8_t>& file, const char* name) {
         if (length > file.size()) continue;
         SCOPED_TRACE(std::string(name) + ", first " + std::to_string(length) + " bytes");
         const std::vector<uint8_t> prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
-        ModulePtr module = loadBytes(prefix);
-        const LoadReport& report = lastLoadReport();
+        LoadReport report;
+        ModulePtr module = loadBytes(prefix, &report);
         const Region* missing = regionAt(regions, length);
         if (!module) {
             ++refused;
@@ -105,9 +105,9 @@ void checkEveryPrefix(const std::vector<uint8_t>& file, const char* name) {
             EXPECT_EQ(report.instrument, missing->instrument);
             EXPECT_EQ(report.sample, missing->sample);
         }
-        ASSERT_TRUE(beginOfflineRender(module.get()));
-        renderFrames(second.data(), 44100);
-        endOfflineRender(module.get());
+        Engine engine;
+        ASSERT_TRUE(beginOfflineRender(engine, module.get()));
+        renderFrames(engine, second.data(), 44100);
     }
     // The signature alone is not enough; a file cut after its header and order table loads.
     EXPECT_GT(refused, 17);
@@ -127,22 +127,23 @@ TEST(Truncation, EveryPrefixOfTheEveryEffectSong) { checkEveryPrefix(writeXm(eve
 TEST(Truncation, RefusalsSayWhy) {
     const std::vector<uint8_t> whole = writeXm(songWith({}));
     std::vector<uint8_t> text(whole.size(), 'x');
-    EXPECT_FALSE(loadBytes(text));
-    EXPECT_STREQ(lastLoadReport().refusal, "it does not start with the module signature");
+    LoadReport report;
+    EXPECT_FALSE(loadBytes(text, &report));
+    EXPECT_STREQ(report.refusal, "it does not start with the module signature");
 
     std::vector<uint8_t> noChannels = whole;
     put32(noChannels, 68, 0);
-    EXPECT_FALSE(loadBytes(noChannels));
-    EXPECT_STREQ(lastLoadReport().refusal, "its channel count is not 1 to 32");
-    EXPECT_EQ(lastLoadReport().endedIn, LoadPart::none);
+    EXPECT_FALSE(loadBytes(noChannels, &report));
+    EXPECT_STREQ(report.refusal, "its channel count is not 1 to 32");
+    EXPECT_EQ(report.endedIn, LoadPart::none);
 
     XmInstrument many;
     for (int s = 0; s < 17; ++s) many.samples.push_back(sampleOf({1, 2}));
-    EXPECT_FALSE(loadSong(songWith({instrumentWith({sampleOf({1})}), many})));
-    EXPECT_STREQ(lastLoadReport().refusal, "an instrument has more than 16 samples");
-    EXPECT_EQ(lastLoadReport().instrument, 2);
+    EXPECT_FALSE(loadSong(songWith({instrumentWith({sampleOf({1})}), many}), &report));
+    EXPECT_STREQ(report.refusal, "an instrument has more than 16 samples");
+    EXPECT_EQ(report.instrument, 2);
 
-    EXPECT_TRUE(loadBytes(whole));
-    EXPECT_EQ(lastLoadReport().refusal, nullptr);
-    EXPECT_EQ(lastLoadReport().endedIn, LoadPart::none);
+    EXPECT_TRUE(loadBytes(whole, &report));
+    EXPECT_EQ(report.refusal, nullptr);
+    EXPECT_EQ(report.endedIn, LoadPart::none);
 }

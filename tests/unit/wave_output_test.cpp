@@ -1,6 +1,6 @@
 // The block renderer, the ring and its mixing thread over the test device, offline rendering,
 // and music start and stop.
-#include "music/mixer.h"
+#include "music/block_renderer.h"
 #include "music/music_control.h"
 #include "music/offline_render.h"
 #include "music/wave_output.h"
@@ -30,25 +30,33 @@ protected:
     }
 };
 
-std::vector<int16_t> renderOffline(Module* m, int64_t frames) {
+std::vector<int16_t> renderOffline(const Module* m, int64_t frames) {
     std::vector<int16_t> pcm(2 * static_cast<size_t>(frames));
-    EXPECT_TRUE(beginOfflineRender(m));
-    renderFrames(pcm.data(), frames);
-    endOfflineRender(m);
+    Engine engine;
+    EXPECT_TRUE(beginOfflineRender(engine, m));
+    renderFrames(engine, pcm.data(), frames);
     return pcm;
+}
+
+TEST_F(WaveOutput, StartSizesTheBlockAndClearsTheVoices) {
+    ModulePtr m = loadSong(songWith({}));
+    Engine engine;
+    engine.mixer.voices[200].sample = &emptySample;
+    ASSERT_TRUE(startSong(engine, m.get()));
+    EXPECT_EQ(engine.blockFrames, 884);
+    EXPECT_EQ(engine.mixer.rampFrames, 128);
+    EXPECT_EQ(engine.mixer.voices[200].index, 200);
+    EXPECT_EQ(engine.mixer.voices[200].stepInt, 1u);
+    EXPECT_EQ(engine.mixer.voices[200].sample, nullptr);
+    EXPECT_EQ(engine.player.channels[1].voice, &engine.mixer.voices[1]);
+    EXPECT_FALSE(startSong(engine, nullptr));
+    EXPECT_FALSE(startSong(engine, m.get(), 999));
 }
 
 TEST_F(WaveOutput, OpenSizesTheRingForTheRate) {
     usePlatformSong();
     ASSERT_TRUE(openOutput(44100));
     EXPECT_EQ(testWaveDevice::openRate, 44100);
-    EXPECT_EQ(blockFrames, 884);
-    EXPECT_EQ(ringFrames, 88400);
-    EXPECT_EQ(blockCount, 100);
-    EXPECT_EQ(rampFrameCount(), 128);
-    EXPECT_EQ(voices[200].index, 200);
-    EXPECT_EQ(voices[200].stepInt, 1u);
-    EXPECT_EQ(voices[200].sample, nullptr);
     closeOutput();
     EXPECT_EQ(testWaveDevice::calls(), (Calls{"open", "reset", "close"}));
 }
@@ -64,39 +72,31 @@ TEST_F(WaveOutput, OpenFailsWithoutStreamsOrDevice) {
     EXPECT_EQ(testWaveDevice::calls(), (Calls{"open"}));
 }
 
-int tickCalls = 0;
-void countTick(Module*) { ++tickCalls; }
-void fastTick(Module* m) {
-    ++tickCalls;
-    m->samplesPerTick = 100;
-}
-
 // At 125 BPM a tick is 882 frames: ticks fall at frames 0, 882, 1764, ... whatever the
 // 884-frame blocks, and a tick's frames run on into the next block.
 TEST_F(WaveOutput, TicksFallOnExactFramesAcrossBlocks) {
     ModulePtr m = loadSong(songWith({}));
-    ASSERT_TRUE(configureOutput(44100));
-    beginRendering(m.get());
-    EXPECT_EQ(m->samplesPerTick, 882);
-    m->tickRoutine = countTick;
-    tickCalls = 0;
-    for (int block = 1; block <= 12; ++block) {
-        fillBlock();
-        const int frames = 884 * block;
+    Engine engine;
+    ASSERT_TRUE(startSong(engine, m.get()));
+    EXPECT_EQ(engine.player.samplesPerTick, 882);
+    std::vector<int16_t> block(2 * 884);
+    for (int n = 1; n <= 12; ++n) {
+        renderBlock(engine, block.data());
+        const int frames = 884 * n;
         const int ticks = (frames - 1) / 882 + 1;
-        EXPECT_EQ(tickCalls, ticks) << block;
-        EXPECT_EQ(m->samplesLeftInTick, ticks * 882 - frames) << block;
+        EXPECT_EQ(engine.player.pass.ticks, ticks) << n;
+        EXPECT_EQ(engine.player.samplesLeftInTick, ticks * 882 - frames) << n;
     }
-    EXPECT_EQ(writeBlock, 12);
 
     // The tick's length is read after the tick: a tempo change applies to that tick.
-    beginRendering(m.get());
-    m->tickRoutine = fastTick;
-    tickCalls = 0;
-    fillBlock();
-    EXPECT_EQ(tickCalls, 9);
-    EXPECT_EQ(m->samplesLeftInTick, 16);
-    endOfflineRender(m.get());
+    XmSong fast = songWith({});
+    fast.patterns[0].rows = 1;
+    fast.patterns[0].cells = {{0, 0, 0, 15, 255}, {}};  // F with tempo 255: 432 frames a tick
+    ModulePtr f = loadSong(fast);
+    ASSERT_TRUE(startSong(engine, f.get()));
+    renderBlock(engine, block.data());
+    EXPECT_EQ(engine.player.pass.ticks, 3);
+    EXPECT_EQ(engine.player.samplesLeftInTick, 3 * 432 - 884);
 }
 
 TEST_F(WaveOutput, OfflineRenderIsDeterministicAndChunkFree) {
@@ -108,12 +108,12 @@ TEST_F(WaveOutput, OfflineRenderIsDeterministicAndChunkFree) {
     EXPECT_EQ(renderOffline(m.get(), frames), first);
 
     std::vector<int16_t> pieces(first.size());
-    ASSERT_TRUE(beginOfflineRender(m.get()));
+    Engine engine;
+    ASSERT_TRUE(beginOfflineRender(engine, m.get()));
     for (int64_t done = 0, n = 1; done < frames; done += n, n = (n * 7 + 3) % 2000) {
         n = std::min(n, frames - done);
-        renderFrames(pieces.data() + 2 * done, n);
+        renderFrames(engine, pieces.data() + 2 * done, n);
     }
-    endOfflineRender(m.get());
     EXPECT_EQ(pieces, first);
 }
 
@@ -126,8 +126,11 @@ TEST_F(WaveOutput, PlaybackFillsTheRingAsTheOfflineRenderer) {
     const std::vector<int16_t> reference = renderOffline(m.get(), 88400 + 10 * 884);
 
     ASSERT_TRUE(openOutput(44100));
-    ASSERT_TRUE(startPlayback(m.get()));
-    ASSERT_EQ(testWaveDevice::ring, ring);
+    Engine engine;
+    ASSERT_TRUE(startSong(engine, m.get()));
+    ASSERT_TRUE(startPlayback(engine));
+    EXPECT_EQ(playingEngine(), &engine);
+    const int16_t* ring = testWaveDevice::ring;
     EXPECT_EQ(testWaveDevice::ringBytes, 88400u * 4);
     EXPECT_EQ(std::memcmp(ring, reference.data(), 88400 * 4), 0);
 
@@ -137,11 +140,11 @@ TEST_F(WaveOutput, PlaybackFillsTheRingAsTheOfflineRenderer) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (testWaveDevice::positionCalls < seen + 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(stopPlayback(m.get()));
-    EXPECT_EQ(writeBlock, 10);
+    stopPlayback();
+    EXPECT_EQ(playingEngine(), nullptr);
+    EXPECT_EQ(nextRingBlock(), 10);
     EXPECT_EQ(std::memcmp(ring, reference.data() + 2 * 88400, 10 * 884 * 4), 0);
     EXPECT_EQ(std::memcmp(ring + 2 * 10 * 884, reference.data() + 2 * 10 * 884, 90 * 884 * 4), 0);
-    EXPECT_EQ(mixBuffer, nullptr);
     closeOutput();
     EXPECT_EQ(testWaveDevice::calls(), (Calls{"open", "prepare", "start", "priority", "unprepare", "reset", "close"}));
 }
@@ -155,27 +158,37 @@ TEST_F(WaveOutput, PlaybackStartedHereContinuesTheSong) {
     const std::vector<int16_t> reference = renderOffline(m.get(), 2 * 88400);
 
     ASSERT_TRUE(openOutput(44100));
-    ASSERT_TRUE(startPlayback(m.get()));
+    Engine engine;
+    ASSERT_TRUE(startSong(engine, m.get()));
+    ASSERT_TRUE(startPlayback(engine));
     pauseOutput(true);
-    ASSERT_TRUE(stopPlayback(m.get()));
-    ASSERT_TRUE(startPlaybackHere(m.get()));
+    stopPlayback();
+    ASSERT_TRUE(startPlayback(engine));
     pauseOutput(false);
-    ASSERT_TRUE(stopPlayback(m.get()));
-    EXPECT_EQ(std::memcmp(ring, reference.data() + 2 * 88400, 88400 * 4), 0);
+    stopPlayback();
+    EXPECT_EQ(std::memcmp(testWaveDevice::ring, reference.data() + 2 * 88400, 88400 * 4), 0);
     closeOutput();
     Calls calls = testWaveDevice::calls();
     std::erase(calls, "priority");  // the mixing thread's own call comes whenever it starts
     EXPECT_EQ(calls, (Calls{"open", "prepare", "start", "pause", "unprepare", "prepare", "start", "restart", "unprepare",
                             "reset", "close"}));
-    EXPECT_FALSE(startPlaybackHere(nullptr));
 }
 
-TEST_F(WaveOutput, StopWithoutPlaybackReturnsAtOnce) {
+// Playback needs an open output and an engine with a song at the output's rate.
+TEST_F(WaveOutput, PlaybackRefusesWhatItCannotPlay) {
     ModulePtr m = loadSong(songWith({}));
-    EXPECT_FALSE(stopPlayback(nullptr));
-    EXPECT_FALSE(startPlayback(nullptr));
-    EXPECT_TRUE(stopPlayback(m.get()));
-    EXPECT_TRUE(testWaveDevice::calls().empty());
+    Engine engine;
+    stopPlayback();
+    ASSERT_TRUE(startSong(engine, m.get()));
+    EXPECT_FALSE(startPlayback(engine));  // no output open
+    ASSERT_TRUE(openOutput(44100));
+    Engine none;
+    EXPECT_FALSE(startPlayback(none));
+    Engine slower;
+    ASSERT_TRUE(startSong(slower, m.get(), 22050));
+    EXPECT_FALSE(startPlayback(slower));
+    closeOutput();
+    EXPECT_EQ(testWaveDevice::calls(), (Calls{"open", "reset", "close"}));
 }
 
 TEST_F(WaveOutput, MusicStartWithoutDeviceThrowsAndStartsNothing) {
@@ -209,7 +222,9 @@ TEST_F(WaveOutput, SongThatIsNoModulePlaysAsSilence) {
     ASSERT_TRUE(openOutput(44100));
     Module* m = loadModule(songResourceId);
     EXPECT_EQ(m, nullptr);
-    EXPECT_FALSE(startPlayback(m));
+    Engine engine;
+    EXPECT_FALSE(startSong(engine, m));
+    EXPECT_FALSE(startPlayback(engine));
     EXPECT_FALSE(freeModule(m));
     closeOutput();
     EXPECT_EQ(testWaveDevice::calls(), (Calls{"open", "reset", "close"}));

@@ -1,6 +1,6 @@
 // The loader's records from fixture files, and its limits on malformed input.
 #include "music/envelope.h"
-#include "music/player.h"
+#include "music/envelope.h"
 #include "tests/unit/module_fixture.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,6 @@ TEST(XmLoader, HeaderAndUnstoredPatterns) {
     EXPECT_EQ(m->patternCount, 3);
     EXPECT_EQ(m->instrumentCount, 2);
     EXPECT_EQ(m->initialGlobalVolume, 64);
-    EXPECT_EQ(m->tickRoutine, &playTick);
     EXPECT_EQ(m->patterns[1].rows, 32);
     // Pattern 2 is named by the order table but not stored: 64 empty rows.
     ASSERT_EQ(m->patterns[2].rows, 64);
@@ -104,7 +103,7 @@ TEST(XmLoader, DeltaDecodingAndGuardFrames) {
     EXPECT_EQ(a.data[0], 0x1000);
     EXPECT_EQ(a.data[1], 0x2000);
     EXPECT_EQ(a.data[2], 0x1000);
-    EXPECT_EQ(a.loopType, 1);
+    EXPECT_EQ(a.loopType, SampleLoop::none);
     EXPECT_EQ(a.loopStart, 0u);
     EXPECT_EQ(a.loopLength, 3u);
     for (int k = 3; k < 3 + 8; ++k) EXPECT_EQ(a.data[k], 0) << k;
@@ -119,17 +118,17 @@ TEST(XmLoader, LoopKindsAndTheirGuardFrame) {
     struct Case {
         uint8_t fileBits;
         uint32_t loopLength;
-        uint8_t loopType;
+        SampleLoop loopType;
         uint32_t loopStart, length;
         int16_t guard;
     };
     // Frames 10 ... 60; a loop from frame 2 over 3 frames ends at frame 5.
     const Case cases[] = {
-        {1, 3, 2, 2, 3, 30},  // forward: the guard repeats the loop start
-        {2, 3, 4, 2, 3, 50},  // ping-pong: the guard repeats the loop's last frame
-        {3, 3, 4, 2, 3, 50},  // both bits: ping-pong
-        {1, 0, 1, 0, 6, 0},   // a loop of length 0 is no loop
-        {0, 3, 1, 0, 6, 0},   // no loop bits: the whole sample, whatever the loop fields say
+        {1, 3, SampleLoop::forward, 2, 3, 30},   // forward: the guard repeats the loop start
+        {2, 3, SampleLoop::pingPong, 2, 3, 50},  // ping-pong: the guard repeats the loop's last frame
+        {3, 3, SampleLoop::pingPong, 2, 3, 50},  // both bits: ping-pong
+        {1, 0, SampleLoop::none, 0, 6, 0},       // a loop of length 0 is no loop
+        {0, 3, SampleLoop::none, 0, 6, 0},       // no loop bits: the whole sample, whatever the loop fields say
     };
     for (const Case& c : cases) {
         XmSample s = sampleOf({10, 20, 30, 40, 50, 60});
@@ -182,7 +181,7 @@ TEST(XmLoader, InstrumentHeaderSizesAndEmptyInstruments) {
     EXPECT_EQ(m->instruments[0].samples[0]->data[1], 8);
     for (int i : {1, 2}) {
         EXPECT_EQ(m->instruments[i].sampleCount, 0);
-        for (Sample* slot : m->instruments[i].samples) EXPECT_EQ(slot, &emptySample);
+        for (const Sample* slot : m->instruments[i].samples) EXPECT_EQ(slot, &emptySample);
     }
     EXPECT_EQ(m->instruments[3].keymap[10], 3);
     ASSERT_EQ(m->instruments[3].samples[0]->length, 3u);
@@ -205,15 +204,15 @@ TEST(XmLoader, EnvelopeFieldsAndTheirLimits) {
     ModulePtr m = loadSong(songWith({in}));
     ASSERT_TRUE(m);
     const Instrument& r = m->instruments[0];
-    EXPECT_EQ(r.volumePointCount, 1);
-    EXPECT_EQ(r.volumeType, 0);
-    EXPECT_EQ(r.panningType, 1);
-    EXPECT_EQ(r.panningPointCount, 12);
-    EXPECT_EQ(r.panningSustain, 19);  // inside the record's points; past the used ones it holds nothing
-    EXPECT_EQ(r.panningLoopStart, 1);
-    EXPECT_EQ(r.panningLoopEnd, 19);  // never reached: no loop
-    EXPECT_EQ(r.panningEnvelope[2].tick, 9);
-    EXPECT_EQ(r.panningEnvelope[2].level, 64);
+    EXPECT_EQ(r.volumeEnvelope.count, 1);
+    EXPECT_EQ(r.volumeEnvelope.type, 0);
+    EXPECT_EQ(r.panningEnvelope.type, 1);
+    EXPECT_EQ(r.panningEnvelope.count, 12);
+    EXPECT_EQ(r.panningEnvelope.sustain, 19);  // inside the record's points; past the used ones it holds nothing
+    EXPECT_EQ(r.panningEnvelope.loopStart, 1);
+    EXPECT_EQ(r.panningEnvelope.loopEnd, 19);  // never reached: no loop
+    EXPECT_EQ(r.panningEnvelope.points[2].tick, 9);
+    EXPECT_EQ(r.panningEnvelope.points[2].level, 64);
     EXPECT_EQ(r.fadeout, 600);
     EXPECT_EQ(r.vibratoType, 2);
     EXPECT_EQ(r.vibratoRate, 9);
@@ -229,15 +228,15 @@ TEST(XmLoader, EnvelopeLoopEndBeyondPointsLoopsNothing) {
         in.volumeEnvelope.loopEnd = loopEnd;
         ModulePtr m = loadSong(songWith({in}));
         ASSERT_TRUE(m);
-        Channel c{};
-        c.volumeEnvelopeLevel = 64;
+        EnvelopeCursor c{};
+        c.level = 64;
         std::vector<int> levels;
         for (int i = 0; i < 8; ++i) {
-            if (!c.volumeEnvelopeDone) stepEnvelope(c, m->instruments[0], Envelope::volume);
-            levels.push_back(c.volumeEnvelopeLevel);
+            if (!c.done) stepEnvelope(c, m->instruments[0].volumeEnvelope, false);
+            levels.push_back(c.level);
         }
         EXPECT_EQ(levels, (std::vector<int>{0, 32, 64, 32, 0, 0, 0, 0})) << int{loopEnd};
-        EXPECT_TRUE(c.volumeEnvelopeDone);
+        EXPECT_TRUE(c.done);
     }
 }
 
@@ -303,13 +302,13 @@ TEST(XmLoader, SampleFieldsBeyondTheData) {
     struct Case {
         uint32_t length, loopStart, loopLength;
         uint32_t expectLength, expectStart, expectLoop;
-        uint8_t expectType;
+        SampleLoop expectType;
     };
     const Case cases[] = {
-        {0x7FFFFFFF, 2, 4, 8, 2, 4, 4},  // longer than the file: what the file holds
-        {8, 2, 0xFFFFFFF0, 8, 2, 6, 4},  // loop past the end: cut at the end
-        {8, 9, 4, 8, 0, 8, 1},           // loop starting past the end: no loop
-        {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 8, 0, 8, 1},
+        {0x7FFFFFFF, 2, 4, 8, 2, 4, SampleLoop::pingPong},  // longer than the file: what the file holds
+        {8, 2, 0xFFFFFFF0, 8, 2, 6, SampleLoop::pingPong},  // loop past the end: cut at the end
+        {8, 9, 4, 8, 0, 8, SampleLoop::none},               // loop starting past the end: no loop
+        {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 8, 0, 8, SampleLoop::none},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = base;

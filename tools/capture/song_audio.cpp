@@ -12,16 +12,17 @@ std::vector<int16_t> renderSongAudio(int64_t firstFrame, int64_t frames) {
     std::vector<int16_t> samples(static_cast<size_t>(std::max<int64_t>(frames, 0)) * 2, 0);
     usePlatformSong();
     Module* module = loadModule(songResourceId);
-    if (!beginOfflineRender(module)) return samples;
-    // The engine only plays forwards: render the frames before the range and drop them.
-    std::vector<int16_t> skipped(static_cast<size_t>(44100) * 2);
-    for (int64_t left = firstFrame; left > 0;) {
-        const int64_t n = std::min<int64_t>(left, 44100);
-        renderFrames(skipped.data(), n);
-        left -= n;
+    Engine engine;
+    if (beginOfflineRender(engine, module)) {
+        // The engine only plays forwards: render the frames before the range and drop them.
+        std::vector<int16_t> skipped(static_cast<size_t>(defaultOutputRate) * 2);
+        for (int64_t left = firstFrame; left > 0;) {
+            const int64_t n = std::min<int64_t>(left, defaultOutputRate);
+            renderFrames(engine, skipped.data(), n);
+            left -= n;
+        }
+        renderFrames(engine, samples.data(), frames);
     }
-    renderFrames(samples.data(), frames);
-    endOfflineRender(module);
     freeModule(module);
     return samples;
 }

@@ -2,8 +2,8 @@
 // it through the engine's block renderer into a 44.1 kHz 16-bit stereo WAV file; "play" plays
 // it on the sound device (zarnex-xm-play, started for it: see xm_song.h).
 #include "music/offline_render.h"
+#include "music/player.h"
 #include "music/xm_loader.h"
-#include "tools/common/song_pass.h"
 #include "tools/common/wav_writer.h"
 #include "tools/xm/xm_song.h"
 
@@ -37,7 +37,7 @@ int info(const std::string& path) {
     int samples = 0;
     for (int i = 0; i < m.instrumentCount; ++i) samples += m.instruments[i].sampleCount;
     std::printf("file: %s\n", path.c_str());
-    std::printf("truncated: %s\n", whereEnded(lastLoadReport()).c_str());
+    std::printf("truncated: %s\n", whereEnded(song.report).c_str());
     std::printf("channels: %d\n", m.channelCount);
     std::printf("song length: %d\n", m.songLength);
     std::printf("restart position: %d\n", m.restartPosition);
@@ -76,23 +76,23 @@ int render(const std::string& path, const std::string& out, int argc, char** arg
         std::fprintf(stderr, "zarnex-xm: cannot write %s\n", out.c_str());
         return 1;
     }
-    beginOfflineRender(song.module, rate);
-    if (pass) watchSongPass(song.module);
+    Engine engine;
+    beginOfflineRender(engine, song.module, rate);
     const int64_t total = static_cast<int64_t>(seconds * rate + 0.5);
     // A second per write: few, large writes.
     const auto chunk = std::make_unique_for_overwrite<int16_t[]>(2 * rate);
     int64_t written = 0;
     while (written < total) {
         int64_t n = std::min<int64_t>(rate, total - written);
-        renderFrames(chunk.get(), n);
+        renderFrames(engine, chunk.get(), n);
         // The renderer works a block ahead: the pass may end inside what is not handed out yet.
-        const bool passEnds = pass && songPassEnded() && songPassFrames() <= written + n;
-        if (passEnds) n = songPassFrames() - written;
+        const bool passEnds = pass && songPassEnded(engine) && songPassFrames(engine) <= written + n;
+        if (passEnds) n = songPassFrames(engine) - written;
         wav.write(chunk.get(), n);
         written += n;
         if (passEnds) break;
     }
-    if (pass && !songPassEnded())
+    if (pass && !songPassEnded(engine))
         std::fprintf(stderr, "zarnex-xm: the order list did not come round within %.0f s; stopped there\n", seconds);
     if (!wav.close()) {
         std::fprintf(stderr, "zarnex-xm: writing %s failed\n", out.c_str());

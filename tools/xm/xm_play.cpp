@@ -1,35 +1,30 @@
 // zarnex-xm play: the song on the sound device through the engine's wave output (its ring and
-// mixing thread, as in the show). A tick routine put in front of the player notes where each
-// row starts, in frames handed to the device, so the live line shows what is heard, not what is
-// being rendered two seconds ahead. Moving to another order stops the mixing thread, sets the
-// song position and starts playback again from there, so the move is heard at once.
+// mixing thread, as in the show). The live line shows what is heard, not what is being rendered
+// two seconds ahead: a copy of the engine, taken where playback (re)starts, plays the same
+// ticks without mixing and notes where each row starts, in frames from that start. Moving to
+// another order stops the mixing thread, seeks the engine there and starts playback again from
+// there, so the move is heard at once.
 #include "tools/xm/xm_play.h"
 
 #include "base/platform.h"
+#include "music/block_renderer.h"
+#include "music/player.h"
 #include "music/wave_output.h"
 #include "tools/xm/terminal.h"
 #include "tools/xm/xm_song.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
 
 constexpr int bytesPerFrame = 4;
 
-// Where a row starts: in frames handed to the device since playback (re)started, and in frames
-// into the pass.
-struct RowMark {
-    std::atomic<int64_t> frame{0};
-    std::atomic<int64_t> songFrame{0};
-    std::atomic<int32_t> order{0};
-    std::atomic<int32_t> row{0};
-};
-
+// Where a row starts: in frames since playback (re)started, and in frames into the pass.
 struct HeardRow {
     int64_t frame = 0;
     int64_t songFrame = 0;
@@ -37,88 +32,66 @@ struct HeardRow {
     int row = 0;
 };
 
-// Written by whichever thread renders (the engine's rule: the main thread before the mixing
-// thread starts and after it ends); the marks and the pass end are also read by the main
-// thread while the mixing thread writes them, hence atomic.
-struct Tracker {
-    TickRoutine playerTick = nullptr;
-    bool scanning = false;
-    int64_t frames = 0;
-    int64_t songFrame = 0;
-    std::array<bool, 256> played{};
-    std::array<int64_t, 256> orderStart{};  // song frame where an order is first entered; -1 never
-    std::atomic<int64_t> passEnd{-1};       // device frame where the next pass begins; -1 not rendered yet
-    // Two seconds ahead hold a few hundred rows at most (a row is at least one tick of ~10 ms).
-    std::array<RowMark, 2048> marks;
-    std::atomic<uint64_t> markTotal{0};
+// The playback's ticks played ahead without mixing, from where playback (re)started.
+struct Lookahead {
+    Engine engine;
+    std::vector<HeardRow> rows;
+    int64_t frames = 0;     // frames scanned
+    int64_t songFrame = 0;  // frames into the pass there
+    int64_t passEnd = -1;   // frames where the next pass begins; -1 not reached yet
 };
-Tracker tracker;
 
-void trackTick(Module* m) {
-    const bool rowStarts = m->tick == 0;
-    if (rowStarts) {
-        // The same test as a pass watcher's: entering an order already played begins a new pass.
-        const int next = m->flow.nextOrder >= 0 ? m->flow.nextOrder : m->orderPosition;
-        if (m->flow.nextOrder >= 0 && (next >= 256 || tracker.played[static_cast<size_t>(next)])) {
-            if (tracker.passEnd < 0) tracker.passEnd = tracker.frames;
-            tracker.played.fill(false);
-            const int64_t start = next < 256 ? tracker.orderStart[static_cast<size_t>(next)] : -1;
-            tracker.songFrame = std::max<int64_t>(start, 0);
-        }
-        if (next >= 0 && next < 256) {
-            tracker.played[static_cast<size_t>(next)] = true;
-            int64_t& start = tracker.orderStart[static_cast<size_t>(next)];
-            if (tracker.scanning && start < 0) start = tracker.songFrame;
-        }
-    }
-    tracker.playerTick(m);
-    if (rowStarts && !tracker.scanning) {
-        const uint64_t k = tracker.markTotal.load(std::memory_order_relaxed);
-        RowMark& mark = tracker.marks[k % tracker.marks.size()];
-        mark.frame = tracker.frames;
-        mark.songFrame = tracker.songFrame;
-        mark.order = m->orderPosition;
-        mark.row = m->row;
-        tracker.markTotal.store(k + 1, std::memory_order_release);
-    }
-    const int64_t n = std::max(m->samplesPerTick, 1);
-    tracker.frames += n;
-    tracker.songFrame += n;
+// Song frame where each order is first entered in a pass from the start; -1 never.
+using OrderStarts = std::array<int64_t, orderTableSize>;
+
+void restartLookahead(Lookahead& ahead, const Engine& engine, int64_t songFrame) {
+    ahead.engine = engine;
+    ahead.rows.clear();
+    ahead.frames = 0;
+    ahead.songFrame = songFrame;
+    ahead.passEnd = -1;
 }
 
-// Playback (re)starts at device frame 0 with the song at songFrame; the orders before firstOrder
-// count as played, so the pass ends where the order list comes round.
-void restartTracker(int64_t songFrame, int firstOrder) {
-    tracker.frames = 0;
-    tracker.songFrame = songFrame;
-    tracker.played.fill(false);
-    std::fill_n(tracker.played.begin(), std::clamp(firstOrder, 0, 256), true);
-    tracker.passEnd = -1;
-    tracker.markTotal = 0;
+// Plays ticks until frames are scanned; a pass that ends starts the song frames again where
+// its next order starts.
+void scanAhead(Lookahead& ahead, int64_t frames, OrderStarts& orderStart, bool noteStarts) {
+    Engine& e = ahead.engine;
+    while (ahead.frames < frames) {
+        const bool rowStarts = e.player.tick == 0;
+        playTick(e);
+        const int order = e.player.orderPosition;
+        const bool inTable = order >= 0 && order < orderTableSize;
+        if (songPassEnded(e)) {
+            if (ahead.passEnd < 0) ahead.passEnd = ahead.frames;
+            ahead.songFrame = std::max<int64_t>(inTable ? orderStart[static_cast<size_t>(order)] : -1, 0);
+            restartSongPass(e);
+        }
+        if (rowStarts) {
+            if (noteStarts && inTable && orderStart[static_cast<size_t>(order)] < 0)
+                orderStart[static_cast<size_t>(order)] = ahead.songFrame;
+            ahead.rows.push_back({ahead.frames, ahead.songFrame, order, e.player.row});
+        }
+        const int64_t n = std::max(e.player.samplesPerTick, 1);
+        ahead.frames += n;
+        ahead.songFrame += n;
+    }
 }
 
-// Plays the ticks of one pass without mixing: its length, and where each order starts.
-int64_t scanPass(Module* module) {
-    tracker.scanning = true;
-    tracker.orderStart.fill(-1);
-    restartTracker(0, 0);
-    beginRendering(module);
+// One pass from the start without mixing: its length (-1 when it does not end within the
+// longest pass), and where each order starts.
+int64_t scanPass(const Engine& start, OrderStarts& orderStart) {
+    orderStart.fill(-1);
+    Lookahead ahead;
+    restartLookahead(ahead, start, 0);
     const int64_t limit = static_cast<int64_t>(longestPass * rate);
-    while (tracker.passEnd < 0 && tracker.frames < limit) module->tickRoutine(module);
-    tracker.scanning = false;
-    configureOutput(rate);  // silences the voices the scan left sounding
-    return tracker.passEnd;
+    while (ahead.passEnd < 0 && ahead.frames < limit) scanAhead(ahead, ahead.frames + rate, orderStart, true);
+    return ahead.passEnd;
 }
 
-HeardRow heardRow(int64_t frame) {
-    const uint64_t total = tracker.markTotal.load(std::memory_order_acquire);
-    // Looks back at most half the marks: the mixing thread writes ahead of what is heard.
-    const uint64_t oldest = total > tracker.marks.size() / 2 ? total - tracker.marks.size() / 2 : 0;
-    for (uint64_t k = total; k > oldest; --k) {
-        const RowMark& mark = tracker.marks[(k - 1) % tracker.marks.size()];
-        if (mark.frame <= frame) return {mark.frame, mark.songFrame, mark.order, mark.row};
-    }
-    return {};
+HeardRow heardRow(const Lookahead& ahead, int64_t frame) {
+    const auto after = std::upper_bound(ahead.rows.begin(), ahead.rows.end(), frame,
+                                        [](int64_t f, const HeardRow& r) { return f < r.frame; });
+    return after == ahead.rows.begin() ? HeardRow{} : *(after - 1);
 }
 
 std::string clock(int64_t frames) {
@@ -171,13 +144,15 @@ int play(const std::string& path, int argc, char** argv) {
         std::fprintf(stderr, "zarnex-xm: no sound device could be opened for 44.1 kHz 16-bit stereo output\n");
         return 1;
     }
-    tracker.playerTick = module->tickRoutine;
-    module->tickRoutine = trackTick;
-    const int64_t passFrames = scanPass(module);
+    Engine engine;
+    startSong(engine, module, rate);
+    OrderStarts orderStart;
+    const int64_t passFrames = scanPass(engine, orderStart);
     const std::string title = songTitle(song);
 
-    restartTracker(0, 0);
-    startPlayback(module);
+    Lookahead ahead;
+    restartLookahead(ahead, engine, 0);
+    startPlayback(engine);
     Terminal terminal;
     const int64_t limit = seconds > 0 ? static_cast<int64_t>(seconds * rate + 0.5) : -1;
     int64_t heardBefore = 0;  // frames heard before the last restart
@@ -189,9 +164,10 @@ int play(const std::string& path, int argc, char** argv) {
         const uint32_t bytes = waveDevicePosition();
         heard += (bytes - lastBytes) / bytesPerFrame;  // unsigned: survives the counter's wrap
         lastBytes = bytes;
-        const int64_t passEnd = tracker.passEnd;
-        if (limit >= 0 ? heardBefore + heard >= limit : !loop && passEnd >= 0 && heard >= passEnd) break;
-        const HeardRow now = heardRow(heard);
+        // The device plays at most the ring (two seconds) ahead of what was heard.
+        scanAhead(ahead, heard + 4 * rate, orderStart, false);
+        if (limit >= 0 ? heardBefore + heard >= limit : !loop && ahead.passEnd >= 0 && heard >= ahead.passEnd) break;
+        const HeardRow now = heardRow(ahead, heard);
         for (Key key : terminal.keys()) {
             if (key == Key::quit || key == Key::interrupt) {
                 result = key == Key::interrupt ? 130 : 0;
@@ -200,29 +176,24 @@ int play(const std::string& path, int argc, char** argv) {
                 paused = !paused;
                 pauseOutput(paused);
             } else {
-                const int order = std::clamp(now.order + (key == Key::right ? 1 : -1), 0, std::max(module->songLength - 1, 0));
+                const int order =
+                    std::clamp(now.order + (key == Key::right ? 1 : -1), 0, std::max(module->songLength - 1, 0));
                 pauseOutput(true);
-                stopPlayback(module);
-                // The next tick starts the order's first row.
-                module->flow.nextOrder = order;
-                module->flow.nextRow = 0;
-                module->flow.pendingLoopRow = -1;
-                module->tick = 0;
-                module->patternDelayTicks = 0;
-                module->samplesLeftInTick = 0;
-                restartTracker(std::max<int64_t>(tracker.orderStart[static_cast<size_t>(order)], 0), order);
+                stopPlayback();
+                seekOrder(engine, order);
+                restartLookahead(ahead, engine, std::max<int64_t>(orderStart[static_cast<size_t>(order)], 0));
                 heardBefore += heard;
                 heard = 0;
                 lastBytes = 0;
-                startPlaybackHere(module);
+                startPlayback(engine);
                 if (paused) pauseOutput(true);
                 break;
             }
         }
-        terminal.showLine(statusLine(title, *module, heardRow(heard), heard, passFrames, paused));
+        terminal.showLine(statusLine(title, *module, heardRow(ahead, heard), heard, passFrames, paused));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    stopPlayback(module);
+    stopPlayback();
     closeOutput();
     return result;
 }

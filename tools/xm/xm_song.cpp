@@ -23,9 +23,9 @@ bool load(const std::string& path, Song& song) {
     }
     song.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     useMemorySong(song.bytes.data(), song.bytes.size());
-    song.module = loadModule(path.c_str());
+    song.module = loadModule(path.c_str(), &song.report);
     if (!song.module) {
-        const char* reason = lastLoadReport().refusal;
+        const char* reason = song.report.refusal;
         std::fprintf(stderr, "zarnex-xm: %s is not an XM module the engine accepts%s%s\n", path.c_str(),
                      reason ? ": " : "", reason ? reason : "");
         return false;

@@ -3,16 +3,18 @@
 #pragma once
 
 #include "music/music.h"
+#include "music/xm_loader.h"
 
 #include <string>
 #include <vector>
 
-constexpr int rate = 44100;
+constexpr int rate = defaultOutputRate;
 constexpr double longestPass = 30 * 60;  // seconds; a song whose orders never come round again stops here
 
 struct Song {
     std::vector<unsigned char> bytes;
     Module* module = nullptr;
+    LoadReport report;
     ~Song();
 };
 

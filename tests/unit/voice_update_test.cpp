@@ -1,11 +1,13 @@
 // Periods, frequencies, envelopes, modulators and the hand-over of a channel to its voice.
+#include "music/channel.h"
 #include "music/envelope.h"
-#include "music/voice_control.h"
+#include "music/modulators.h"
+#include "music/periods.h"
+#include "music/voice_update.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -14,20 +16,24 @@ namespace {
 class VoiceControl : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::memset(voices, 0, sizeof voices);
         for (int v = 0; v < voiceCount; ++v) voices[v].index = v;
-        channel = Channel{};
         channel.voice = &voices[3];
         channel.volume = 64;
-        channel.volumeEnvelopeLevel = 64;
-        channel.panningEnvelopeLevel = 32;
+        channel.volumeEnvelope.level = 64;
+        channel.panningEnvelope.level = 32;
         channel.fadeLevel = 65536;
         channel.panning = 128;
-        module.globalVolume = 64;
+        engine.player.globalVolume = 64;
+        engine.mixer.outputRate = 44100;
         module.flags = 1;
+        engine.song = &module;
     }
 
-    Channel channel{};
+    void update(const Sample& sample) { updateVoice(engine, channel, sample); }
+
+    Engine engine;
+    Voice* voices = engine.mixer.voices;
+    Channel& channel = engine.player.channels[0];
     Module module{};
 };
 
@@ -38,7 +44,7 @@ Sample makeSample(uint32_t length) {
     s.data = frames.data();
     s.length = length;
     s.loopLength = length;
-    s.loopType = 1;
+    s.loopType = SampleLoop::none;
     s.volume = 48;
     s.panning = 200;
     return s;
@@ -84,7 +90,7 @@ TEST_F(VoiceControl, FrequencyBecomesVoiceStep) {
         channel.period = c.period;
         channel.periodOffset = c.offset;
         channel.updateFlags = flagFrequency;
-        updateVoice(channel, &s, module);
+        update(s);
         const Voice& v = *channel.voice;
         EXPECT_EQ(v.stepInt, c.hz / 44100) << c.period;
         EXPECT_EQ(v.stepFrac, ((c.hz % 44100) << 32) / 44100) << c.period;
@@ -99,7 +105,7 @@ TEST_F(VoiceControl, ZeroPeriodKeepsStep) {
     channel.period = 100;
     channel.periodOffset = -100;
     channel.updateFlags = flagFrequency;
-    updateVoice(channel, &s, module);
+    update(s);
     EXPECT_EQ(channel.voice->stepInt, 7u);
     EXPECT_EQ(channel.voice->stepFrac, 9u);
 }
@@ -126,13 +132,13 @@ TEST_F(VoiceControl, VolumeAndPanningBecomeTargets) {
     for (const Case& c : cases) {
         channel.volume = c.volume;
         channel.volumeOffset = c.offset;
-        channel.volumeEnvelopeLevel = c.envelope;
+        channel.volumeEnvelope.level = c.envelope;
         channel.fadeLevel = c.fade;
-        module.globalVolume = c.global;
+        engine.player.globalVolume = c.global;
         channel.panning = c.panning;
-        channel.panningEnvelopeLevel = c.panEnvelope;
+        channel.panningEnvelope.level = c.panEnvelope;
         channel.updateFlags = flagVolume | flagPanning;
-        updateVoice(channel, &s, module);
+        update(s);
         const Voice& v = *channel.voice;
         EXPECT_EQ(v.volume, c.voiceVolume) << c.volume << " " << c.global << " " << c.panning;
         EXPECT_EQ(v.panning, c.voicePanning) << c.panning << " " << c.panEnvelope;
@@ -146,7 +152,7 @@ TEST_F(VoiceControl, VolumeAloneUsesVoicePanning) {
     channel.voice->panning = 255;
     channel.panning = 0;  // not sent: no panning flag
     channel.updateFlags = flagVolume;
-    updateVoice(channel, &s, module);
+    update(s);
     EXPECT_EQ(channel.voice->targetLeft, 127);
     EXPECT_EQ(channel.voice->targetRight, 0);
 }
@@ -157,7 +163,7 @@ TEST_F(VoiceControl, TriggerPairsVoices) {
     Sample first = makeSample(100);
     Sample second = makeSample(50);
     channel.updateFlags = flagTrigger | flagVolume;
-    updateVoice(channel, &first, module);
+    update(first);
     ASSERT_EQ(channel.voice, &voices[3]);
     EXPECT_EQ(voices[3].sample, &first);
     EXPECT_EQ(voices[3].volume, 127);
@@ -166,7 +172,7 @@ TEST_F(VoiceControl, TriggerPairsVoices) {
     voices[3].currentLeft = 60 * 256;
     voices[3].startOffset = 20;  // stored by a sample offset before the note
     channel.updateFlags = flagTrigger;
-    updateVoice(channel, &second, module);
+    update(second);
     ASSERT_EQ(channel.voice, &voices[35]);
     EXPECT_EQ(voices[35].index, 35);
     EXPECT_EQ(voices[35].sample, &second);
@@ -183,7 +189,7 @@ TEST_F(VoiceControl, TriggerPairsVoices) {
     EXPECT_EQ(voices[3].targetRight, 0);
 
     channel.updateFlags = flagTrigger;
-    updateVoice(channel, &first, module);
+    update(first);
     EXPECT_EQ(channel.voice, &voices[3]);
     EXPECT_EQ(voices[3].sample, &first);
     EXPECT_EQ(voices[3].positionInt, 0);
@@ -196,7 +202,7 @@ TEST_F(VoiceControl, TriggerOnSilentVoiceStaysAndDropsOffsetsBeyondLoop) {
     channel.voice->startOffset = 60;
     channel.voice->direction = 2;
     channel.updateFlags = flagTrigger;
-    updateVoice(channel, &s, module);
+    update(s);
     EXPECT_EQ(channel.voice, &voices[3]);
     EXPECT_EQ(voices[3].positionInt, 0);
     EXPECT_EQ(voices[3].direction, 1);
@@ -204,14 +210,14 @@ TEST_F(VoiceControl, TriggerOnSilentVoiceStaysAndDropsOffsetsBeyondLoop) {
     channel.voice->sample = nullptr;
     channel.voice->startOffset = 59;
     channel.updateFlags = flagTrigger;
-    updateVoice(channel, &s, module);
+    update(s);
     EXPECT_EQ(voices[3].positionInt, 59);
 }
 
 // Also a ping-pong voice on its way back starts over from the first frame, moving forward.
 TEST_F(VoiceControl, RestartGoesBackToFrameZeroForward) {
     Sample s = makeSample(100);
-    s.loopType = loopPingPong;
+    s.loopType = SampleLoop::pingPong;
     for (int32_t direction : {directionForward, directionBackward}) {
         voices[3].sample = &s;
         voices[3].positionInt = 70;
@@ -219,7 +225,7 @@ TEST_F(VoiceControl, RestartGoesBackToFrameZeroForward) {
         voices[3].direction = direction;
         voices[3].startOffset = 30;
         channel.updateFlags = flagRestart;
-        updateVoice(channel, &s, module);
+        update(s);
         EXPECT_EQ(channel.voice, &voices[3]);
         EXPECT_EQ(voices[3].positionInt, 0);
         EXPECT_EQ(voices[3].positionFrac, 0u);
@@ -232,10 +238,10 @@ TEST_F(VoiceControl, ResetNoteStartsInstrumentStateOver) {
     Sample s = makeSample(100);
     channel.keyOff = 1;
     channel.fadeLevel = 3;
-    channel.volumeEnvelopeDone = 1;
-    channel.volumeEnvelopePoint = 4;
-    channel.volumeEnvelopeValue = 12345;
-    channel.panningEnvelopeLevel = 7;
+    channel.volumeEnvelope.done = 1;
+    channel.volumeEnvelope.point = 4;
+    channel.volumeEnvelope.value = 12345;
+    channel.panningEnvelope.level = 7;
     channel.vibratoPosition = 9;
     channel.tremoloPosition = 9;
     channel.tremorCount = 2;
@@ -245,11 +251,11 @@ TEST_F(VoiceControl, ResetNoteStartsInstrumentStateOver) {
     EXPECT_EQ(channel.panning, 200);
     EXPECT_EQ(channel.keyOff, 0);
     EXPECT_EQ(channel.fadeLevel, 65536);
-    EXPECT_EQ(channel.volumeEnvelopeLevel, 64);
-    EXPECT_EQ(channel.volumeEnvelopeDone, 0);
-    EXPECT_EQ(channel.volumeEnvelopePoint, 0);
-    EXPECT_EQ(channel.volumeEnvelopeValue, 12345);  // the first step sets it
-    EXPECT_EQ(channel.panningEnvelopeLevel, 32);
+    EXPECT_EQ(channel.volumeEnvelope.level, 64);
+    EXPECT_EQ(channel.volumeEnvelope.done, 0);
+    EXPECT_EQ(channel.volumeEnvelope.point, 0);
+    EXPECT_EQ(channel.volumeEnvelope.value, 12345);  // the first step sets it
+    EXPECT_EQ(channel.panningEnvelope.level, 32);
     EXPECT_EQ(channel.vibratoPosition, 0);
     EXPECT_EQ(channel.tremoloPosition, 9);
     EXPECT_EQ(channel.tremorCount, 0);
@@ -258,21 +264,21 @@ TEST_F(VoiceControl, ResetNoteStartsInstrumentStateOver) {
 
 namespace {
 
-Instrument envelopeInstrument(std::initializer_list<EnvelopePoint> points) {
-    Instrument in{};
+Envelope envelopeOf(std::initializer_list<EnvelopePoint> points) {
+    Envelope e{};
     int i = 0;
-    for (const EnvelopePoint& p : points) in.volumeEnvelope[i++] = p;
-    in.volumePointCount = static_cast<uint8_t>(i);
-    in.volumeType = 1;
-    return in;
+    for (const EnvelopePoint& p : points) e.points[i++] = p;
+    e.count = static_cast<uint8_t>(i);
+    e.type = 1;
+    return e;
 }
 
 // Steps the volume envelope as the player does (only while not done) and collects the levels.
-std::vector<int> levels(Channel& c, const Instrument& in, int steps) {
+std::vector<int> levels(Channel& c, const Envelope& e, int steps) {
     std::vector<int> out;
     for (int i = 0; i < steps; ++i) {
-        if (!c.volumeEnvelopeDone) stepEnvelope(c, in, Envelope::volume);
-        out.push_back(c.volumeEnvelopeLevel);
+        if (!c.volumeEnvelope.done) stepEnvelope(c.volumeEnvelope, e, c.keyOff);
+        out.push_back(c.volumeEnvelope.level);
     }
     return out;
 }
@@ -280,78 +286,77 @@ std::vector<int> levels(Channel& c, const Instrument& in, int steps) {
 }  // namespace
 
 TEST_F(VoiceControl, EnvelopeFallsToLastPointAndIsDone) {
-    const Instrument in = envelopeInstrument({{0, 64}, {10, 0}});
+    const Envelope in = envelopeOf({{0, 64}, {10, 0}});
     Sample s = makeSample(100);
     resetNote(channel, s);
     const std::vector<int> got = levels(channel, in, 10);
     EXPECT_EQ(got, (std::vector<int>{64, 57, 51, 44, 38, 32, 25, 19, 12, 6}));
-    EXPECT_FALSE(channel.volumeEnvelopeDone);
-    stepEnvelope(channel, in, Envelope::volume);
-    EXPECT_EQ(channel.volumeEnvelopeLevel, 0);
-    EXPECT_TRUE(channel.volumeEnvelopeDone);
-    EXPECT_EQ(channel.volumeEnvelopeTick, 10);
+    EXPECT_FALSE(channel.volumeEnvelope.done);
+    stepEnvelope(channel.volumeEnvelope, in, channel.keyOff);
+    EXPECT_EQ(channel.volumeEnvelope.level, 0);
+    EXPECT_TRUE(channel.volumeEnvelope.done);
+    EXPECT_EQ(channel.volumeEnvelope.tick, 10);
 }
 
 TEST_F(VoiceControl, EnvelopeHoldsAtSustainUntilKeyOff) {
-    Instrument in = envelopeInstrument({{0, 64}, {4, 32}, {8, 0}});
-    in.volumeType |= 2;
-    in.volumeSustain = 1;
+    Envelope in = envelopeOf({{0, 64}, {4, 32}, {8, 0}});
+    in.type |= 2;
+    in.sustain = 1;
     Sample s = makeSample(100);
     resetNote(channel, s);
     EXPECT_EQ(levels(channel, in, 8), (std::vector<int>{64, 56, 48, 40, 32, 32, 32, 32}));
-    EXPECT_EQ(channel.volumeEnvelopeTick, 4);
+    EXPECT_EQ(channel.volumeEnvelope.tick, 4);
     channel.keyOff = 1;
     EXPECT_EQ(levels(channel, in, 6), (std::vector<int>{32, 24, 16, 8, 0, 0}));
-    EXPECT_TRUE(channel.volumeEnvelopeDone);
+    EXPECT_TRUE(channel.volumeEnvelope.done);
 }
 
 // The loop test comes first: a sustain point on the loop end is passed by the loop.
 TEST_F(VoiceControl, EnvelopeLoopsAndPassesSustainOnLoopEnd) {
-    Instrument in = envelopeInstrument({{0, 0}, {2, 64}, {4, 0}, {6, 64}});
-    in.volumeType |= 4 | 2;
-    in.volumeLoopStart = 0;
-    in.volumeLoopEnd = 2;
-    in.volumeSustain = 2;
+    Envelope in = envelopeOf({{0, 0}, {2, 64}, {4, 0}, {6, 64}});
+    in.type |= 4 | 2;
+    in.loopStart = 0;
+    in.loopEnd = 2;
+    in.sustain = 2;
     Sample s = makeSample(100);
     resetNote(channel, s);
     EXPECT_EQ(levels(channel, in, 10), (std::vector<int>{0, 32, 64, 32, 0, 32, 64, 32, 0, 32}));
-    EXPECT_FALSE(channel.volumeEnvelopeDone);
+    EXPECT_FALSE(channel.volumeEnvelope.done);
 }
 
-TEST_F(VoiceControl, PanningEnvelopeStepsItsOwnState) {
-    Instrument in{};
-    in.panningEnvelope[0] = {0, 0};
-    in.panningEnvelope[1] = {2, 64};
-    in.panningPointCount = 2;
-    in.panningType = 1;
+TEST_F(VoiceControl, PanningEnvelopeStartsAtCentre) {
+    Envelope e{};
+    e.points[0] = {0, 0};
+    e.points[1] = {2, 64};
+    e.count = 2;
+    e.type = 1;
     Sample s = makeSample(100);
     resetNote(channel, s);
-    channel.updateFlags = 0;
-    stepEnvelope(channel, in, Envelope::panning);
-    stepEnvelope(channel, in, Envelope::panning);
-    EXPECT_EQ(channel.panningEnvelopeLevel, 32);
-    EXPECT_EQ(channel.volumeEnvelopeLevel, 64);
-    EXPECT_EQ(channel.updateFlags, flagPanning);
-    stepEnvelope(channel, in, Envelope::panning);
-    EXPECT_EQ(channel.panningEnvelopeLevel, 64);
-    EXPECT_TRUE(channel.panningEnvelopeDone);
+    EXPECT_EQ(channel.panningEnvelope.level, 32);
+    stepEnvelope(channel.panningEnvelope, e, false);
+    stepEnvelope(channel.panningEnvelope, e, false);
+    EXPECT_EQ(channel.panningEnvelope.level, 32);
+    EXPECT_EQ(channel.volumeEnvelope.level, 64);
+    stepEnvelope(channel.panningEnvelope, e, false);
+    EXPECT_EQ(channel.panningEnvelope.level, 64);
+    EXPECT_TRUE(channel.panningEnvelope.done);
 }
 
 // Counts and indices beyond the 20 stored points must not make the envelope read past them
 // (the bounds sanitizer would catch it).
 TEST_F(VoiceControl, EnvelopeWithIndicesBeyondPointsStaysInside) {
-    Instrument in = envelopeInstrument({{0, 64}, {1, 0}});
-    for (int i = 0; i < 20; ++i) in.volumeEnvelope[i] = {static_cast<uint16_t>(i), 40};
-    in.volumePointCount = 255;
-    in.volumeType = 7;
-    in.volumeLoopStart = 200;
-    in.volumeLoopEnd = 5;
-    in.volumeSustain = 250;
+    Envelope in = envelopeOf({{0, 64}, {1, 0}});
+    for (int i = 0; i < 20; ++i) in.points[i] = {static_cast<uint16_t>(i), 40};
+    in.count = 255;
+    in.type = 7;
+    in.loopStart = 200;
+    in.loopEnd = 5;
+    in.sustain = 250;
     Sample s = makeSample(100);
     resetNote(channel, s);
     levels(channel, in, 40);
-    EXPECT_TRUE(channel.volumeEnvelopeDone);
-    EXPECT_EQ(channel.volumeEnvelopeLevel, 40);
+    EXPECT_TRUE(channel.volumeEnvelope.done);
+    EXPECT_EQ(channel.volumeEnvelope.level, 40);
 }
 
 TEST_F(VoiceControl, VibratoOffsets) {

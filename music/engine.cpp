@@ -1,0 +1,21 @@
+// Copying an engine record.
+#include "music/engine.h"
+
+#include <cstring>
+
+Engine::Engine(const Engine& other) { *this = other; }
+
+Engine& Engine::operator=(const Engine& other) {
+    if (this == &other) return *this;
+    song = other.song;
+    player = other.player;
+    mixer = other.mixer;
+    blockFrames = other.blockFrames;
+    // The mix block is scratch, cleared before each block; the PCM block may hold frames not
+    // handed out yet.
+    std::memcpy(pcmBlock, other.pcmBlock, sizeof pcmBlock);
+    pcmHandedOut = other.pcmHandedOut;
+    for (Channel& c : player.channels)
+        if (c.voice) c.voice = mixer.voices + (c.voice - other.mixer.voices);
+    return *this;
+}

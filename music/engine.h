@@ -1,0 +1,71 @@
+// The engine record: all that one song's playback keeps between calls (where the song stands,
+// the channels, the voices, the mixer's ramp and the block being rendered). Every engine call
+// takes one, so any number of songs can play or render side by side; the song itself is read
+// only. Programs start a song and render it through block_renderer.h, and move it through
+// player.h (seek, the end of a pass).
+#pragma once
+
+#include "music/music.h"
+
+#include <array>
+#include <cstdint>
+
+// The highest output rate an engine renders at, and the frames of its blocks there.
+inline constexpr int32_t maxOutputRate = 192000;
+inline constexpr int32_t maxBlockFrames = (maxOutputRate * 20 / 1000 + 3) & ~3;
+
+// The first pass through the order list: it ends at the first row start that enters an order
+// position already played (the wrap to the restart position, or a jump back).
+struct SongPass {
+    std::array<bool, orderTableSize> played;
+    int64_t frames;    // frames of the ticks played since the song started or was moved
+    int64_t endFrame;  // where the row that starts the next pass begins; -1 until then
+    int64_t ticks;     // ticks played since the song started
+};
+
+// Where the song stands, and the channels the player drives.
+struct Player {
+    int32_t tick;
+    int32_t speed;
+    int32_t bpm;
+    int32_t row;
+    int32_t orderPosition;
+    int32_t patternDelayTicks;
+    RowFlow flow;
+    int32_t globalVolume;
+    uint8_t globalVolumeSlideMemory;
+    int32_t samplesPerTick;
+    int32_t samplesLeftInTick;
+    Channel channels[maxChannels];  // channel c plays voice c or c + 32
+    // Effect E5 changes a sample's finetune for this playback only: its finetune here is its
+    // own plus this change (by instrument and sample slot); the song stays as loaded.
+    int16_t finetuneChanges[maxInstruments][sampleSlots];
+    SongPass pass;
+};
+
+// The voices and how they are mixed at the output rate.
+struct Mixer {
+    int32_t outputRate;
+    int32_t rampFrames;  // volume ramp length: 128 frames at 44,100 Hz
+    float rampReciprocal;
+    bool wide;  // eight frames per step (x86-64 with AVX2)
+    Voice voices[voiceCount];  // the mixer plays the first mixedVoices
+};
+
+struct Engine {
+    const Module* song = nullptr;  // null: nothing to play
+    Player player{};
+    Mixer mixer{};
+    int32_t blockFrames = 0;  // frames per rendered block: 884 at 44,100 Hz (20 ms)
+    // One block of float sums, cleared before each block is mixed into it.
+    alignas(16) float mixBlock[2 * maxBlockFrames];
+    // Offline rendering: the block being handed out and its frames already handed out.
+    int16_t pcmBlock[2 * maxBlockFrames];
+    int32_t pcmHandedOut = 0;
+
+    Engine() = default;
+    // A copy plays on from the same place without touching the original: the channels are
+    // bound to the copy's own voices.
+    Engine(const Engine& other);
+    Engine& operator=(const Engine& other);
+};

@@ -1,0 +1,25 @@
+// The song's flow through its order list.
+#include "music/song_flow.h"
+
+#include "music/xm_codes.h"
+
+#include <algorithm>
+
+void jumpToOrder(Player& player, const Module& song, int order) {
+    // Unsigned: a negative order is outside the song too.
+    player.flow.nextOrder = static_cast<unsigned>(order) < static_cast<unsigned>(songEnd(song)) ? order : 0;
+    player.flow.nextRow = 0;
+    player.flow.jumped = true;
+}
+
+void setTempo(Engine& engine, int bpm) {
+    // Below firstTempo the tempo cannot be set by the song itself; a header value there (0 above
+    // all) would stretch or break the tick length.
+    bpm = std::max<int>(bpm, firstTempo);
+    engine.player.bpm = bpm;
+    // Only t is rounded to single precision: a float quotient would give one frame less or
+    // more at tempos such as 49, 75 or 225.
+    const float t = static_cast<float>(bpm * 2) / 5.0f;
+    const double frames = engine.mixer.outputRate * (1000.0 / t) / 1000.0;
+    engine.player.samplesPerTick = std::max(static_cast<int32_t>(frames), 1);
+}
