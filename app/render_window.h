@@ -4,7 +4,14 @@
 
 #include "base/platform.h"
 
-// Viewport and the standard perspective projection for a client size.
+// Where the 4:3 picture sits in a drawable of this size (pixels, origin bottom-left).
+struct ViewRect {
+    int x, y, width, height;
+};
+ViewRect pictureRect(int width, int height);
+
+// For a drawable (client) size of any shape: the viewport on the picture's rectangle, black bars
+// beside it, the standard perspective projection, and pixelScale (text2d/screen.h).
 void resizeView(int width, int height);
 
 // 256 key-down flags indexed by Windows virtual-key code; owned by the entry point.
