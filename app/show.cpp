@@ -24,7 +24,7 @@ const ScheduleEntry schedule[] = {
 bool clockLatched = false;
 
 // Below the picture's own size the 1024 x 768 atlas is only minified.
-float fontScale() { return pixelScale > 1.0f ? pixelScale : 1.0f; }
+float fontScale() { return drawsAnySize && pixelScale > 1.0f ? pixelScale : 1.0f; }
 FontAtlas* newShowFont() { return new FontAtlas("Arial", 42, true, false, fontScale()); }
 float lastReading = 0.0f;
 }  // namespace
@@ -45,7 +45,7 @@ bool renderFrame() {
     const ScheduleEntry* entry = scheduledScene(showTime);
     if (!entry) return false;
     // A drawable resized to another scale gets its captions drawn for it.
-    if (sceneInputs.font && sceneInputs.font->scale != fontScale()) {
+    if (drawsAnySize && sceneInputs.font && sceneInputs.font->scale != fontScale()) {
         delete sceneInputs.font;
         sceneInputs.font = newShowFont();
     }

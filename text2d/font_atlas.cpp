@@ -4,6 +4,7 @@
 
 #include "gfx/texture.h"
 #include "base/platform.h"
+#include "base/settings.h"
 
 #include <GL/gl.h>
 
@@ -11,12 +12,6 @@
 
 int32_t atlasRowHeight(int height) {
     return static_cast<int32_t>(static_cast<long double>(height) * static_cast<long double>(rowHeightFactor));
-}
-
-int atlasSizeFor(float scale) {
-    int size = atlasSize;
-    while (static_cast<float>(size) < atlasSize * scale) size *= 2;
-    return size;
 }
 
 int placeGlyphs(const int32_t advance[256], int rowHeight, int gap, GlyphCell cells[256], int size) {
@@ -40,19 +35,19 @@ FontAtlas::FontAtlas(const char* face, int height, bool bold, bool italic, float
     TextureImage* image = nullptr;
     rowHeight = atlasRowHeight(height);
     // The glyphs' own cells: at scale 1 the layout's advances and row height themselves.
-    const bool scaled = scale > 1.0f;
+    const bool scaled = drawsAnySize && scale > 1.0f;
     const int drawnHeight = scaled ? static_cast<int>(static_cast<float>(height) * scale + 0.5f) : height;
-    const int size = atlasSizeFor(scale);
-    int32_t cellWidth[256];
-    const int32_t cellHeight = atlasRowHeight(drawnHeight);
+    const int size = scaled ? atlasSizeFor(scale) : atlasSize;
+    int32_t drawnAdvance[256];
+    const int32_t* cellWidth = scaled ? drawnAdvance : advance;
+    const int32_t cellHeight = scaled ? atlasRowHeight(drawnHeight) : rowHeight;
     if (scaled) {
         FontRaster layout(face, height, bold, italic, atlasSize);
         layout.charWidths(advance);
     }
     {
         FontRaster raster(face, drawnHeight, bold, italic, size);
-        raster.charWidths(scaled ? cellWidth : advance);
-        if (!scaled) std::memcpy(cellWidth, advance, sizeof cellWidth);
+        raster.charWidths(scaled ? drawnAdvance : advance);
         placed = placeGlyphs(cellWidth, cellHeight, glyphGap(italic), cells, size);
         for (int c = 0; c < placed; ++c) raster.drawChar(c, cells[c].right - cellWidth[c], cells[c].bottom - cellHeight);
 

@@ -27,7 +27,12 @@ public:
 
 inline constexpr int atlasSize = 512;
 // The texture's side for a scale: the power of two from 512 up that holds 512 x scale.
-int atlasSizeFor(float scale);
+inline int atlasSizeFor(float scale) {
+    int size = atlasSize;
+    while (static_cast<float>(size) < atlasSize * scale) size *= 2;
+    return size;
+}
+
 inline constexpr float rowHeightFactor = 1.333f;
 
 // Pixels between neighbouring cells of a row.
