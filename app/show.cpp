@@ -22,11 +22,11 @@ const ScheduleEntry schedule[] = {
 };
 
 bool clockLatched = false;
+float lastReading = 0.0f;
 
 // Below the picture's own size the 1024 x 768 atlas is only minified.
 float fontScale() { return drawsAnySize && pixelScale > 1.0f ? pixelScale : 1.0f; }
 FontAtlas* newShowFont() { return new FontAtlas("Arial", 42, true, false, fontScale()); }
-float lastReading = 0.0f;
 }  // namespace
 
 const ScheduleEntry* scheduledScene(float t) {
