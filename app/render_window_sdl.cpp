@@ -15,18 +15,31 @@ struct RenderWindow::State {
     SDL_GLContext context = nullptr;
     // Full screen is entered after the first frame is on screen: SDL then waits up to a tenth
     // of a second for a window manager to confirm, and the first frame should not wait for it.
-    bool fullScreenPending = false;
+    // The flag it is entered with: the desktop's own resolution, or the show's mode.
+    Uint32 fullScreenPending = 0;
     SDL_DisplayMode mode{};
 };
 
 namespace {
 // The show's window, for the full-screen keys in the event pump.
 SDL_Window* showWindow = nullptr;
+// --mode-change: full screen switches the display to the show's 1024 x 768 where it has that
+// mode, instead of drawing at the desktop's resolution.
+bool modeChangeWanted = false;
 
 constexpr char usageText[] =
-    "usage: zarnex [--window] [--help]\n"
-    "Plays the show full screen; --window plays it in a 1024 x 768 window instead.\n"
+    "usage: zarnex [--window] [--mode-change] [--help]\n"
+    "Plays the show full screen at the desktop's resolution; --window plays it in a 1024 x 768\n"
+    "window that can be resized instead; --mode-change switches the display to 1024 x 768 for\n"
+    "full screen.\n"
     "Keys: Escape ends the show; F11 or Alt+Enter switches between full screen and a window.\n";
+
+// The view for the window's drawable, in pixels (more than its size on a high-density screen).
+void fitView(SDL_Window* window) {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    resizeView(width, height);
+}
 
 // True when the primary display offers exactly this size, so a real mode change is possible.
 bool findMode(int width, int height, SDL_DisplayMode& mode) {
@@ -58,12 +71,19 @@ int virtualKey(SDL_Keycode key) {
     return -1;
 }
 
-// Full screen at the show's own mode where the display has it, else over the whole desktop.
+// The window's size to go back to from full screen: the show's at first, then the user's.
+int windowedWidth = 0, windowedHeight = 0;
+
+// Full screen over the whole desktop, or with --mode-change at the show's own mode where the
+// display has it. The window is also placed over the whole desktop itself: a desktop without a
+// window manager would leave it where it was.
 void toggleFullScreen() {
     if (!showWindow) return;
     if (SDL_GetWindowFlags(showWindow) & SDL_WINDOW_FULLSCREEN) {
         SDL_SetWindowFullscreen(showWindow, 0);
         SDL_SetWindowBordered(showWindow, SDL_TRUE);
+        SDL_SetWindowResizable(showWindow, SDL_TRUE);
+        SDL_SetWindowSize(showWindow, windowedWidth, windowedHeight);
         SDL_SetWindowPosition(showWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         SDL_ShowCursor(SDL_ENABLE);
         return;
@@ -71,8 +91,16 @@ void toggleFullScreen() {
     int width = 0, height = 0;
     SDL_GetWindowSize(showWindow, &width, &height);
     SDL_DisplayMode mode{};
-    const bool modeChange = findMode(width, height, mode);
-    if (modeChange) SDL_SetWindowDisplayMode(showWindow, &mode);
+    const bool modeChange = modeChangeWanted && findMode(width, height, mode);
+    if (modeChange) {
+        SDL_SetWindowDisplayMode(showWindow, &mode);
+    } else if (SDL_Rect desktop; SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(showWindow), &desktop) == 0) {
+        windowedWidth = width;
+        windowedHeight = height;
+        SDL_SetWindowBordered(showWindow, SDL_FALSE);
+        SDL_SetWindowPosition(showWindow, desktop.x, desktop.y);
+        SDL_SetWindowSize(showWindow, desktop.w, desktop.h);
+    }
     SDL_SetWindowFullscreen(showWindow, modeChange ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowCursor(SDL_DISABLE);
 }
@@ -92,7 +120,7 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
         throw "Create window failed";
 
     SDL_DisplayMode mode{};
-    const bool modeChange = fullScreen && findMode(width, height, mode);
+    const bool modeChange = fullScreen && modeChangeWanted && findMode(width, height, mode);
 
     const int channelBits = colorBits >= 24 ? 8 : 5;
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
@@ -102,14 +130,21 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 
-    // Until then the window already sits where the full-screen picture will be.
-    const Uint32 flags = SDL_WINDOW_OPENGL | (modeChange ? SDL_WINDOW_BORDERLESS : 0);
-    const int x = modeChange ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    const int y = modeChange ? 0 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags);
+    // Until then the window already sits where the full-screen picture will be: over the show's
+    // mode, or over the whole desktop at its own resolution. A window can be resized: the
+    // picture follows, letterboxed.
+    SDL_Rect rect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), width, height};
+    if (modeChange) rect = SDL_Rect{0, 0, width, height};
+    const bool desktop = fullScreen && !modeChange && SDL_GetDisplayBounds(0, &rect) == 0;
+    windowedWidth = width;
+    windowedHeight = height;
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (fullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(title, rect.x, rect.y, rect.w, rect.h, flags);
     if (!window) throw "Create window failed";
     state_->window = window;
-    state_->fullScreenPending = modeChange;
+    state_->fullScreenPending =
+        modeChange ? SDL_WINDOW_FULLSCREEN : desktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     state_->mode = mode;
     showWindow = window;
 
@@ -121,8 +156,8 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
     SDL_DisableScreenSaver();
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
-    resizeView(width, height);
-    if (modeChange) SDL_ShowCursor(SDL_DISABLE);
+    fitView(window);
+    if (fullScreen) SDL_ShowCursor(SDL_DISABLE);
 }
 
 RenderWindow::~RenderWindow() {
@@ -139,10 +174,10 @@ RenderWindow::~RenderWindow() {
 
 void RenderWindow::swapBuffers() {
     SDL_GL_SwapWindow(state_->window);
-    if (state_->fullScreenPending) {
-        state_->fullScreenPending = false;
-        SDL_SetWindowDisplayMode(state_->window, &state_->mode);
-        SDL_SetWindowFullscreen(state_->window, SDL_WINDOW_FULLSCREEN);
+    if (const Uint32 flag = state_->fullScreenPending) {
+        state_->fullScreenPending = 0;
+        if (flag == SDL_WINDOW_FULLSCREEN) SDL_SetWindowDisplayMode(state_->window, &state_->mode);
+        SDL_SetWindowFullscreen(state_->window, flag);
     }
 }
 
@@ -162,8 +197,7 @@ bool pumpMessages() {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    resizeView(event.window.data1, event.window.data2);
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && showWindow) fitView(showWindow);
                 break;
             default:
                 break;
@@ -187,6 +221,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--window") == 0) {
             fullScreen = false;
+        } else if (std::strcmp(argv[i], "--mode-change") == 0) {
+            modeChangeWanted = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(usageText, stdout);
             return 0;

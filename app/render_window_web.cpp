@@ -1,5 +1,6 @@
-// The browser entry point and window: a WebGL context on the page's 1024 x 768 canvas (the page
-// scales it to the window), keys from the page's key events, and the message loop replaced by
+// The browser entry point and window: a WebGL context on the page's canvas, whose drawing buffer
+// follows the canvas's displayed size in device pixels (the page reports it), keys from the
+// page's key events, and the message loop replaced by
 // the page's frame callback. Loading runs one step per animation frame, so that the page shows
 // the progress bar; the show, clock and music, starts from the first click, tap or key press
 // after it, so that the page may start its audio. Failures and the end of the show are shown
@@ -41,6 +42,7 @@ EM_JS(void, pageShowError, (const char* text), { zarnexPage.showError(UTF8ToStri
 EM_JS(void, pageShowEnd, (), { zarnexPage.showEnd(); });
 EM_JS(void, pageReady, (), { zarnexPage.ready(); });
 EM_JS(void, pageShown, (), { zarnexPage.shown(); });
+EM_JS(void, pageOpened, (), { zarnexPage.opened(); });
 
 // The loading loop ends before the page hears of it: a gesture made while loading starts the
 // show's loop at once.
@@ -112,7 +114,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zarnexLoad() {
         showErrorBox(text);
         return;
     }
+    pageOpened();
     emscripten_set_main_loop(loadPass, 0, EM_FALSE);
+}
+
+// Called by the page when the canvas's size in device pixels changes: the drawing buffer takes
+// it and the view follows (the next frame redraws the atlas for a new scale).
+extern "C" EMSCRIPTEN_KEEPALIVE void zarnexResize(int width, int height) {
+    if (!window || width < 1 || height < 1) return;
+    emscripten_set_canvas_element_size("#canvas", width, height);
+    resizeView(width, height);
 }
 
 // Called by the page on the first click, tap or key press after loading: the rest of the show's

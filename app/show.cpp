@@ -23,6 +23,10 @@ const ScheduleEntry schedule[] = {
 
 bool clockLatched = false;
 float lastReading = 0.0f;
+
+// Below the picture's own size the 1024 x 768 atlas is only minified.
+float fontScale() { return drawsAnySize && pixelScale > 1.0f ? pixelScale : 1.0f; }
+FontAtlas* newShowFont() { return new FontAtlas("Arial", 42, true, false, fontScale()); }
 }  // namespace
 
 const ScheduleEntry* scheduledScene(float t) {
@@ -40,6 +44,11 @@ bool renderFrame() {
 
     const ScheduleEntry* entry = scheduledScene(showTime);
     if (!entry) return false;
+    // A drawable resized to another scale gets its captions drawn for it.
+    if (drawsAnySize && sceneInputs.font && sceneInputs.font->scale != fontScale()) {
+        delete sceneInputs.font;
+        sceneInputs.font = newShowFont();
+    }
     entry->draw(sceneInputs, showTime - entry->start);
     sceneInputs.spin = spinAfter(*entry, sceneInputs.spin);
     drawCaptions(showTime, *sceneInputs.font);
@@ -51,7 +60,7 @@ bool renderFrame() {
 bool loadShowStep(RenderWindow& window, int step) {
     if (step < 0 || step > 10) return false;
     if (step == 8) sceneInputs.field = new MetaballField(6 * showSettings.polygonCount + 10, 2.0f, 5);
-    if (step == 9) sceneInputs.font = new FontAtlas("Arial", 42, true, false);
+    if (step == 9) sceneInputs.font = newShowFont();
     if (step == 10) setTexturing(true);
     drawProgress(window, static_cast<float>(step) / 10.0f);
     return true;

@@ -1,16 +1,27 @@
-// The viewport and the show's perspective projection for a client size.
+// The viewport and the show's perspective projection for a drawable size.
 #include "app/render_window.h"
+
+#include "base/settings.h"
+#include "text2d/screen.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 void resizeView(int width, int height) {
     if (height == 0) height = 1;
-    glViewport(0, 0, width, height);
+    // The Windows program's client area is its 1024 x 768 display mode, taken as it is.
+    ViewRect r{0, 0, width, height};
+    if (drawsAnySize) {
+        r = pictureRect(width, height);
+        pixelScale = static_cast<float>(r.width) / 1024.0f;
+    }
+    glViewport(r.x, r.y, r.width, r.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    // The near plane is the single-precision 0.1, widened.
-    gluPerspective(60.0, static_cast<double>(width) / static_cast<double>(height), static_cast<double>(0.1f), 100.0);
+    // The picture's own 4:3 whatever whole pixels the drawable gives it. The near plane is the
+    // single-precision 0.1, widened.
+    const double aspect = drawsAnySize ? 1024.0 / 768.0 : static_cast<double>(width) / static_cast<double>(height);
+    gluPerspective(60.0, aspect, static_cast<double>(0.1f), 100.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

@@ -42,13 +42,14 @@ void showErrorBox(const char* text);
 // ---- Clock: seconds since an arbitrary origin; only differences are used.
 long double clockSeconds();
 
-// ---- Font raster: one face drawn character by character into a 512 x 512 32-bit bitmap stored
-// bottom row first, bytes blue, green, red, reserved per pixel, white text in grey levels on black.
+// ---- Font raster: one face drawn character by character into a size x size 32-bit bitmap (512
+// at 1024 x 768) stored bottom row first, bytes blue, green, red, reserved per pixel, white text
+// in grey levels on black.
 class FontRaster {
 public:
     // Creates the drawing surface and the face (height: cell height in pixels).
     // Throws the atlas's message texts on failure, having released what it made.
-    FontRaster(const char* face, int height, bool bold, bool italic);
+    FontRaster(const char* face, int height, bool bold, bool italic, int size);
     // Releases the face, the bitmap and the drawing surface, in that order.
     ~FontRaster();
     FontRaster(const FontRaster&) = delete;
@@ -59,7 +60,7 @@ public:
     // Draws one code with its cell's top-left corner at (left, top), y growing downwards: the cell
     // (advance wide, cell height high) is filled black first, the baseline lies at top + ascent.
     void drawChar(int code, int left, int top);
-    // Everything drawn so far, 512 x 512 x 4 bytes; valid until the raster is destroyed.
+    // Everything drawn so far, size x size x 4 bytes; valid until the raster is destroyed.
     const uint8_t* pixels();
 
 private:

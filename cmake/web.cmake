@@ -15,7 +15,7 @@ zarnex_target(zarnex EXECUTABLE ${WEB_SOURCES} ${SONG_CPP})
 set_target_properties(zarnex PROPERTIES SUFFIX .js)
 target_link_libraries(zarnex PRIVATE zarnex_web_gl zarnex_show)
 target_link_options(zarnex PRIVATE ${WEB_LINK}
-  -sDISABLE_EXCEPTION_CATCHING=0 -sEXPORTED_FUNCTIONS=_main,_zarnexLoad,_zarnexStart,_zarnexDrawAt,_zarnexMixPass)
+  -sDISABLE_EXCEPTION_CATCHING=0 -sEXPORTED_FUNCTIONS=_main,_zarnexLoad,_zarnexStart,_zarnexDrawAt,_zarnexMixPass,_zarnexResize)
 # The page beside the program, copied whenever it changes.
 set(PAGE ${CMAKE_CURRENT_BINARY_DIR}/index.html)
 add_custom_command(OUTPUT ${PAGE}

@@ -27,6 +27,7 @@ struct FontRaster::State {
     uint8_t* bits = nullptr;
     int cellHeight = 0;
     int ascent = 0;
+    int size = 0;
 };
 
 namespace {
@@ -76,12 +77,12 @@ int cellAscent(FT_Face face, int cellHeight) {
 }
 }  // namespace
 
-FontRaster::FontRaster(const char* faceName, int height, bool bold, bool italic) {
+FontRaster::FontRaster(const char* faceName, int height, bool bold, bool italic, int size) {
     // The failure texts are the Windows renderer's, step for step: library for the memory DC,
     // pixel buffer for the DIB section, face for the TrueType font.
     auto s = std::make_unique<State>();
     if (FT_Init_FreeType(&s->library) != 0) throw "Font failed to create memory DC";
-    s->bits = new (std::nothrow) uint8_t[static_cast<size_t>(atlasSize) * atlasSize * 4]();
+    s->bits = new (std::nothrow) uint8_t[static_cast<size_t>(size) * size * 4]();
     if (!s->bits) throw "Font failed to create memory DIB section";
     int index = 0;
     const std::string path = findFace(faceName, bold, italic, &index);
@@ -91,6 +92,7 @@ FontRaster::FontRaster(const char* faceName, int height, bool bold, bool italic)
     FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_CELL, 0, static_cast<FT_Long>(height) * 64, 0, 0};
     if (FT_Request_Size(s->face, &request) != 0) throw "Font failed to create truetype";
     s->cellHeight = height;
+    s->size = size;
     s->ascent = cellAscent(s->face, height);
     state_ = s.release();
 }
@@ -112,8 +114,9 @@ void FontRaster::drawChar(int code, int left, int top) {
     if (FT_Load_Glyph(s.face, glyph, FT_LOAD_RENDER) != 0) return;
     const FT_GlyphSlot slot = s.face->glyph;
     // Pixel (x, y) with y from the top; the bitmap's memory starts with its bottom row.
-    auto pixel = [&](int x, int y) { return s.bits + (static_cast<size_t>(atlasSize - 1 - y) * atlasSize + x) * 4; };
-    auto inside = [](int x, int y) { return x >= 0 && x < atlasSize && y >= 0 && y < atlasSize; };
+    const int n = s.size;
+    auto pixel = [&](int x, int y) { return s.bits + (static_cast<size_t>(n - 1 - y) * n + x) * 4; };
+    auto inside = [n](int x, int y) { return x >= 0 && x < n && y >= 0 && y < n; };
 
     // An opaque background: the cell is black before the character goes in.
     const int width = static_cast<int>((slot->advance.x + 32) >> 6);

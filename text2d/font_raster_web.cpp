@@ -74,16 +74,18 @@ struct FontRaster::State {
     }
     uint8_t* bits = nullptr;
     int cellHeight = 0;
+    int size = 0;
 };
 
-FontRaster::FontRaster(const char* face, int height, bool bold, bool italic) {
+FontRaster::FontRaster(const char* face, int height, bool bold, bool italic, int size) {
     // The failure texts are the desktop renderers', step for step.
     auto s = std::make_unique<State>();
     if (height <= 0) throw "Font failed to create truetype";
-    if (webFontOpen(face, height, bold, italic, atlasSize) < 0) throw "Font failed to create memory DC";
-    s->bits = new (std::nothrow) uint8_t[static_cast<size_t>(atlasSize) * atlasSize * 4]();
+    if (webFontOpen(face, height, bold, italic, size) < 0) throw "Font failed to create memory DC";
+    s->bits = new (std::nothrow) uint8_t[static_cast<size_t>(size) * size * 4]();
     if (!s->bits) throw "Font failed to create memory DIB section";
     s->cellHeight = height;
+    s->size = size;
     state_ = s.release();
 }
 
@@ -96,6 +98,6 @@ void FontRaster::charWidths(int32_t advance[256]) {
 void FontRaster::drawChar(int code, int left, int top) { webFontDraw(code, left, top, state_->cellHeight); }
 
 const uint8_t* FontRaster::pixels() {
-    webFontPixels(state_->bits, atlasSize);
+    webFontPixels(state_->bits, state_->size);
     return state_->bits;
 }

@@ -28,7 +28,7 @@ struct FontRaster::State {
     void* bits = nullptr;
 };
 
-FontRaster::FontRaster(const char* face, int height, bool bold, bool italic) : state_(new State) {
+FontRaster::FontRaster(const char* face, int height, bool bold, bool italic, int size) : state_(new State) {
     State& s = *state_;
     HDC screen = GetDC(nullptr);
     s.dc = CreateCompatibleDC(screen);
@@ -41,8 +41,8 @@ FontRaster::FontRaster(const char* face, int height, bool bold, bool italic) : s
     BITMAPINFO info;
     std::memset(&info, 0, sizeof info);
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = atlasSize;
-    info.bmiHeader.biHeight = atlasSize;  // positive: bottom row first in memory
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = size;  // positive: bottom row first in memory
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;

@@ -2,9 +2,12 @@
 #include "text2d/screen.h"
 
 #include "base/platform.h"
+#include "base/settings.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+float pixelScale = 1.0f;
 
 void beginScreenRect(float left, float bottom, float right, float top) {
     glMatrixMode(GL_PROJECTION);
@@ -44,7 +47,7 @@ void drawProgress(RenderWindow& window, float fraction) {
     glColor3f(0.0f, 0.0f, 1.0f);
     // 768 units across, 1024 down, y growing downwards.
     beginScreenRect(0.0f, 1024.0f, 768.0f, 0.0f);
-    glLineWidth(2.0f);
+    glLineWidth(drawsAnySize ? 2.0f * pixelScale : 2.0f);
     glBegin(GL_LINE_LOOP);
     glVertex2i(20, 490);
     glVertex2i(748, 490);

@@ -3,6 +3,10 @@
 
 class RenderWindow;
 
+// Drawn pixels per pixel of the 1024 x 768 picture, set by the view: what is tied to pixels
+// (line widths, the font atlas) follows it.
+extern float pixelScale;
+
 void beginScreen(float width, float height);
 void beginScreenRect(float left, float bottom, float right, float top);
 void endScreen();

@@ -22,6 +22,10 @@ done <<'CASES'
 --start 50 --end 40|--end must lie after --start
 --still 12,abc|--still needs times
 --still 20 --end 10|outside the captured range
+--size 1024|--size must be WxH
+--size 1023x768|--size must be WxH
+--size 32x24|--size must be WxH
+--size 9000x6750|--size must be WxH
 --bogus|unknown option '--bogus'
 --fps|--fps needs a value
 CASES

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The native show: no display is a start-up error; under Xvfb it is full screen on a 1024 x 768
-# screen and a centred window on a larger one, Escape and closing the window end it with exit
-# code 0, and a missing sound device ends start-up with the error text.
+# screen and over the whole desktop, letterboxed, on a larger one, Escape and closing the window
+# end it with exit code 0, and a missing sound device ends start-up with the error text.
 source "$(dirname "$0")/lib/native.sh"
 zx_need "$ZX_SHOW"
 
@@ -59,11 +59,26 @@ kill -0 "$SHOW_PID" 2>/dev/null && zx_fail "no sound device: the program did not
 grep -q "Failed to init sound system" "$ZX_TMP/show.out" || zx_fail "error text: $(cat "$ZX_TMP/show.out")"
 expect_exit_zero "no sound device"
 
-# A screen without a 1024 x 768 mode: a centred window instead of a mode change.
-zx_xvfb 1280x1024
+# A larger screen of another shape: full screen over the whole desktop at its own resolution, no
+# mode change, the 4:3 picture in the middle with black bars beside it.
+zx_xvfb 1280x720
 start_show dummy
 win=$(zx_wait_window Zarnex 60) || zx_fail "no window on the larger screen"
-[ "$(geometry "$win")" = "128 128 1024 768" ] || zx_fail "windowed: window at $(geometry "$win")"
-zx_key_until_exit "$SHOW_PID" "$win" Escape 60 || zx_fail "Escape did not end the windowed show"
-expect_exit_zero "Escape (windowed)"
+[ "$(geometry "$win")" = "0 0 1280 720" ] || zx_fail "full screen: window at $(geometry "$win")"
+box=$(zx_lit_box root 20) || zx_fail "nothing drawn on the larger screen"
+read -r _ _ x0 x1 <<<"$box"
+[ "$x0" -ge 160 ] && [ "$x1" -lt 1120 ] || zx_fail "lit outside the 960 x 720 picture: $box"
+xdpyinfo | grep "dimensions: *1280x720 pixels" >/dev/null || zx_fail "the screen changed its mode"
+zx_key_until_exit "$SHOW_PID" "$win" Escape 60 || zx_fail "Escape did not end the full-screen show"
+expect_exit_zero "Escape (desktop full screen)"
+
+# --mode-change asks for the show's 1024 x 768 mode; a screen without it gets the desktop's.
+zx_xvfb 1280x720
+SDL_AUDIODRIVER=dummy "$ZX_SHOW" --mode-change >"$ZX_TMP/show.out" 2>&1 &
+SHOW_PID=$!
+ZX_PIDS+=("$SHOW_PID")
+win=$(zx_wait_window Zarnex 60) || zx_fail "no window with --mode-change"
+[ "$(geometry "$win")" = "0 0 1280 720" ] || zx_fail "--mode-change: window at $(geometry "$win")"
+zx_key_until_exit "$SHOW_PID" "$win" Escape 60 || zx_fail "Escape did not end the --mode-change show"
+expect_exit_zero "Escape (--mode-change)"
 echo "PASS"

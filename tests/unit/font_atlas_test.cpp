@@ -152,7 +152,7 @@ TEST(ShowAtlasItalic, CellsLeaveFourPixelsAndAdvancesStayAsReported) {
 // The raster: white coverage in the colour bytes, nothing in the fourth, rows bottom first, and
 // the baseline where the Windows renderer puts it (cell top + ascent, 34 of the 42-pixel cell).
 TEST(FreeTypeRaster, DrawsCoverageAboveTheBaselineBottomRowFirst) {
-    FontRaster raster("Arial", 42, true, false);
+    FontRaster raster("Arial", 42, true, false, atlasSize);
     int32_t advance[256];
     raster.charWidths(advance);
     raster.drawChar('H', 100, 200);

@@ -26,8 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int frameWidth = 1024;
-constexpr int frameHeight = 768;
 constexpr int audioRate = 44100;
 
 int fail(const std::string& message) {
@@ -65,6 +63,8 @@ int main(int argc, char** argv) {
         return fail("cannot create the output folder '" + options.outDir + "'" + (ec ? ": " + ec.message() : ""));
 
     const int fps = options.fps;
+    const int frameWidth = options.width;
+    const int frameHeight = options.height;
     const std::vector<FrameState> timeline = showTimeline(fps);
     const int64_t total = static_cast<int64_t>(timeline.size());
     const int64_t first = std::clamp<int64_t>(std::llround(options.start * fps), 0, total - 1);
@@ -76,7 +76,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<ContactSheet> sheet;
     std::multimap<int64_t, int> sheetCells;
     if (options.sheet) {
-        sheet = std::make_unique<ContactSheet>(4, 4, frameWidth, frameHeight, 4);
+        // Reduced 4 times at 1024 pixels wide, proportionally more for larger frames: the sheet
+        // keeps about its size.
+        const int reduce = std::max(1, (frameWidth + 128) / 256);
+        sheet = std::make_unique<ContactSheet>(4, 4, frameWidth, frameHeight, reduce);
         const double span = static_cast<double>(end - first) / fps;
         for (int i = 0; i < sheet->cells(); ++i)
             sheetCells.emplace(frameAt(static_cast<double>(first) / fps + (i + 0.5) * span / sheet->cells(), fps,
@@ -115,6 +118,8 @@ int main(int argc, char** argv) {
 
     // Start where a run from show time 0 would be at frame `first`: its show time and spin angle.
     headless::fps = fps;
+    headless::width = frameWidth;
+    headless::height = frameHeight;
     headless::frameIndex = first;
     headless::lastFrame = end - 1;
     showTime = timeline[first].showTime;

@@ -13,6 +13,8 @@ const char* const captureUsage =
     "\n"
     "  --out DIR        output folder (default: out), created when missing\n"
     "  --fps N          frames per second of show time, 1 to 240 (default: 60)\n"
+    "  --size WxH       frame size in pixels, even, 64 to 8192 each (default: 1024x768);\n"
+    "                   the picture keeps 4:3 with black bars beside it\n"
     "  --start S        first second of show time to capture (default: 0)\n"
     "  --end S          capture up to this second, exclusive (default: 136)\n"
     "  --still T[,T..]  write a PNG still of the frame at each show time T\n"
@@ -30,6 +32,19 @@ bool parseNumber(const char* text, double& value) {
     errno = 0;
     value = std::strtod(text, &endPtr);
     return errno == 0 && *endPtr == '\0' && std::isfinite(value);
+}
+
+bool parseEven(const std::string& text, int& value) {
+    double v;
+    if (!parseNumber(text.c_str(), v) || v != std::floor(v) || v < 64 || v > 8192) return false;
+    value = static_cast<int>(v);
+    return value % 2 == 0;
+}
+
+// "WxH"; H.264 wants even sides.
+bool parseSize(const char* text, int& width, int& height) {
+    const char* x = std::strchr(text, 'x');
+    return x && parseEven(std::string(text, x), width) && parseEven(x + 1, height);
 }
 
 bool parseList(const char* text, std::vector<double>& values) {
@@ -51,7 +66,8 @@ bool parseList(const char* text, std::vector<double>& values) {
 bool parseOptions(int argc, char** argv, CaptureOptions& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takesValue = arg == "--out" || arg == "--fps" || arg == "--start" || arg == "--end" || arg == "--still";
+        const bool takesValue = arg == "--out" || arg == "--fps" || arg == "--start" || arg == "--end" || arg == "--still" ||
+                                arg == "--size";
         if (takesValue && i + 1 >= argc) {
             error = arg + " needs a value";
             return false;
@@ -76,6 +92,11 @@ bool parseOptions(int argc, char** argv, CaptureOptions& options, std::string& e
                 return false;
             }
             options.fps = static_cast<int>(number);
+        } else if (arg == "--size") {
+            if (!parseSize(value, options.width, options.height)) {
+                error = std::string("--size must be WxH, even numbers from 64 to 8192, not '") + value + "'";
+                return false;
+            }
         } else if (arg == "--start" || arg == "--end") {
             if (!parseNumber(value, number) || number < 0 || number > 136) {
                 error = arg + " must be a time from 0 to 136 seconds, not '" + value + "'";

@@ -7,6 +7,8 @@
 struct CaptureOptions {
     std::string outDir = "out";
     int fps = 60;
+    int width = 1024;  // the drawable; a shape other than 4:3 gets black bars
+    int height = 768;
     double start = 0.0;
     double end = 136.0;
     std::vector<double> stills;  // show times in seconds

@@ -12,6 +12,8 @@ namespace headless {
 int64_t frameIndex = 0;
 int64_t lastFrame = 0;
 int fps = 60;
+int width = 1024;
+int height = 768;
 std::function<void(int64_t, const std::vector<uint8_t>&)> onFrame;
 std::string failure;
 }  // namespace headless
@@ -27,9 +29,9 @@ struct RenderWindow::State {
     OffscreenGl gl;
 };
 
-RenderWindow::RenderWindow(const char*, int width, int height, int, bool)
-    : state_(new State{OffscreenGl(width, height)}) {
-    resizeView(width, height);
+RenderWindow::RenderWindow(const char*, int, int, int, bool)
+    : state_(new State{OffscreenGl(headless::width, headless::height)}) {
+    resizeView(headless::width, headless::height);
 }
 
 RenderWindow::~RenderWindow() { delete state_; }

@@ -12,6 +12,9 @@ namespace headless {
 extern int64_t frameIndex;
 extern int64_t lastFrame;
 extern int fps;
+// The offscreen drawable's size, whatever size the show asks its window for.
+extern int width;
+extern int height;
 // Called with each show frame as read (BGRA, bottom row first) and its index, not with start-up frames.
 extern std::function<void(int64_t, const std::vector<uint8_t>&)> onFrame;
 // The last start-up failure text, empty when none.

@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     try {
-        FontRaster raster("Arial", 42, true, false);
+        FontRaster raster("Arial", 42, true, false, atlasSize);
         int32_t advance[256];
         raster.charWidths(advance);
         for (int c = 0; c < 256; ++c) std::printf("%d %d\n", c, static_cast<int>(advance[c]));

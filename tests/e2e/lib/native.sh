@@ -9,6 +9,7 @@
 #   zx_wait_window NAME S   waits for a mapped window titled NAME, prints its id
 #   zx_wait_pid PID S       waits for a started process to end; its exit code lands in ZX_EXIT
 #   zx_key_until_exit PID WINDOW KEY S   sends KEY once a second until the process ends
+#   zx_lit_box WINDOW S     waits for lit pixels in a window (or root); prints their box
 set -euo pipefail
 
 ZARNEX_BUILD_ROOT=${ZARNEX_BUILD_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../build" && pwd)}
@@ -93,6 +94,26 @@ zx_key_until_exit() {  # pid, window id, key, seconds
   for ((i = 0; i < $4; i++)); do
     xdotool key --window "$2" "$3" 2>/dev/null || true
     zx_wait_pid "$1" 1 && return 0
+  done
+  return 1
+}
+
+# Waits up to S seconds for pixels brighter than a tenth in a screenshot of the window (root: the
+# whole screen); prints their bounding box as "top bottom left right", in the window's pixels.
+zx_lit_box() {  # window id or root, seconds
+  local i box width
+  for ((i = 0; i < $2 * 2; i++)); do
+    if import -window "$1" "$ZX_TMP/lit.png" 2>/dev/null; then
+      # WxH+X+Y of what differs from the black corner; a shot with nothing lit trims to nothing.
+      box=$(convert "$ZX_TMP/lit.png" -threshold 10% -format "%@" info: 2>/dev/null || true)
+      width=$(identify -format %w "$ZX_TMP/lit.png")
+      if [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -gt 1 ] &&
+        [ "${BASH_REMATCH[1]}" -lt "$width" ]; then
+        echo "${BASH_REMATCH[4]} $((BASH_REMATCH[4] + BASH_REMATCH[2] - 1)) ${BASH_REMATCH[3]} $((BASH_REMATCH[3] + BASH_REMATCH[1] - 1))"
+        return 0
+      fi
+    fi
+    sleep 0.5
   done
   return 1
 }

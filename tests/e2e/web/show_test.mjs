@@ -103,14 +103,57 @@ async function pageCase(page, errors, warnings) {
   }));
   if (!running.startHidden) fail('the start screen is still up after the click');
   if (running.message) fail(`the page reports '${running.message}'`);
-  // A window of another shape: the 4:3 picture letterboxed in its middle.
-  await page.setViewport({ width: 1280, height: 600 });
-  const box = await page.$eval('#canvas', (canvas) => {
-    const r = canvas.getBoundingClientRect();
-    return { x: r.x, y: r.y, width: r.width, height: r.height, buffer: [canvas.width, canvas.height] };
-  });
-  if (box.x !== 240 || box.y !== 0 || box.width !== 800 || box.height !== 600) fail(`canvas at ${JSON.stringify(box)} in a 1280 x 600 window`);
-  if (box.buffer[0] !== 1024 || box.buffer[1] !== 768) fail(`drawing buffer ${box.buffer.join(' x ')}`);
+  // A window of another shape: the 4:3 picture letterboxed in its middle, its drawing buffer the
+  // displayed size in device pixels (at most 4096 wide), drawn into, as the window changes.
+  const cases = [
+    [1280, 600, 1, { x: 240, y: 0, width: 800, height: 600 }, [800, 600]],
+    [1280, 600, 2, { x: 240, y: 0, width: 800, height: 600 }, [1600, 1200]],
+    [1024, 768, 2, { x: 0, y: 0, width: 1024, height: 768 }, [2048, 1536]],
+    [3000, 2000, 2, { x: 166.65625, y: 0, width: 2666.6875, height: 2000 }, [4096, 3072]],
+  ];
+  for (const [width, height, deviceScaleFactor, expected, buffer] of cases) {
+    await page.setViewport({ width, height, deviceScaleFactor });
+    await sleep(300);
+    const box = await page.$eval('#canvas', (canvas) => {
+      const r = canvas.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height, buffer: [canvas.width, canvas.height] };
+    });
+    const where = `a ${width} x ${height} window at ${deviceScaleFactor} device pixels per pixel`;
+    if (Math.abs(box.x - expected.x) > 0.5 || box.y !== expected.y || Math.abs(box.width - expected.width) > 0.5 || box.height !== expected.height)
+      fail(`canvas at ${JSON.stringify(box)} in ${where}`);
+    if (box.buffer[0] !== buffer[0] || box.buffer[1] !== buffer[1]) fail(`drawing buffer ${box.buffer.join(' x ')} in ${where}`);
+    // The show draws into the whole new buffer: its middle row of the picture is lit somewhere.
+    const lit = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const copy = document.createElement('canvas');
+      copy.width = canvas.width;
+      copy.height = canvas.height;
+      Module._zarnexDrawAt(25, 0);
+      copy.getContext('2d').drawImage(canvas, 0, 0);
+      const data = copy.getContext('2d').getImageData(0, 0, copy.width, copy.height).data;
+      let n = 0;
+      for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] > 24) ++n;
+      return n / (data.length / 4);
+    });
+    if (lit < 0.3) fail(`only ${(lit * 100).toFixed(1)} % of the drawing buffer lit at 25 s in ${where}`);
+  }
+  // The figure for the notes, not a check: the mean time between animation frames while the show
+  // draws the cube lattice (held at 25 s) in a 1024 x 768 window, at one and two device pixels
+  // per pixel.
+  for (const deviceScaleFactor of [1, 2]) {
+    await page.setViewport({ width: 1024, height: 768, deviceScaleFactor });
+    await sleep(500);
+    const ms = await page.evaluate(() => new Promise((resolve) => {
+      const times = [];
+      const tick = (now) => {
+        times.push(now);
+        if (times.length < 61) requestAnimationFrame(tick);
+        else resolve((times[60] - times[0]) / 60);
+      };
+      requestAnimationFrame(tick);
+    }));
+    console.log(`page: ${ms.toFixed(1)} ms per frame at ${deviceScaleFactor} device pixels per pixel`);
+  }
   // Escape ends the show: the end card comes up, even for a tap that goes down and up between
   // two frames (both events in one task).
   await page.evaluate(() => {

@@ -7,6 +7,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 
 TEST(ProgressBar, FillEndsForEveryStep) {
     const float steps[] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
@@ -59,15 +61,43 @@ TEST(ScreenSpace, BeginScreenSavesBothMatricesAndEndRestores) {
     EXPECT_EQ(glCalls()[9].args[0], GL_MODELVIEW);
 }
 
-TEST(View, HeightZeroGivesWidthByOne) {
-    clearGlCalls();
-    resizeView(800, 0);
-    const auto viewport = callsNamed("glViewport");
-    ASSERT_EQ(viewport.size(), 1u);
-    EXPECT_EQ(viewport[0].args, (std::vector<double>{0, 0, 800, 1}));
-    const auto perspective = callsNamed("gluPerspective");
-    ASSERT_EQ(perspective.size(), 1u);
-    EXPECT_EQ(perspective[0].args, (std::vector<double>{60, 800, 0.10000000149011612, 100}));
-    EXPECT_EQ(glCalls().back().name, "glLoadIdentity");
-    EXPECT_EQ(callsNamed("glMatrixMode").back().args[0], GL_MODELVIEW);
+TEST(ProgressBar, FrameLineWidensWithTheDrawable) {
+    RenderWindow window("t", 1024, 768, 32, false);
+    for (auto [width, height, line] : {std::tuple{2048, 1536, 4.0}, {2560, 1440, 3.75}, {1024, 768, 2.0}}) {
+        resizeView(width, height);
+        clearGlCalls();
+        drawProgress(window, 0.5f);
+        const auto widths = callsNamed("glLineWidth");
+        ASSERT_EQ(widths.size(), 2u);
+        EXPECT_EQ(widths[0].args[0], line) << width;
+        EXPECT_EQ(widths[1].args[0], 1) << width;  // the default, left for what follows
+    }
+}
+
+TEST(View, PictureIsTheLargestCentredFourByThreeWithTheSameProjection) {
+    struct Case {
+        int width, height;
+        std::vector<double> viewport;
+        float scale;
+    } cases[] = {
+        {1024, 768, {0, 0, 1024, 768}, 1.0f},       {2048, 1536, {0, 0, 2048, 1536}, 2.0f},
+        {2560, 1440, {320, 0, 1920, 1440}, 1.875f}, {1080, 2340, {0, 765, 1080, 810}, 1080.0f / 1024},
+        {1023, 768, {0, 0, 1023, 767}, 1023.0f / 1024},
+        // A minimised window: no zero-sized viewport and no division by zero.
+        {800, 0, {399, 0, 1, 1}, 1.0f / 1024},
+    };
+    for (const Case& c : cases) {
+        clearGlCalls();
+        resizeView(c.width, c.height);
+        const auto viewport = callsNamed("glViewport");
+        ASSERT_EQ(viewport.size(), 1u);
+        EXPECT_EQ(viewport[0].args, c.viewport) << c.width << "x" << c.height;
+        EXPECT_EQ(pixelScale, c.scale) << c.width << "x" << c.height;
+        const auto perspective = callsNamed("gluPerspective");
+        ASSERT_EQ(perspective.size(), 1u);
+        EXPECT_EQ(perspective[0].args, (std::vector<double>{60, 1024.0 / 768, 0.10000000149011612, 100}));
+        EXPECT_EQ(glCalls().back().name, "glLoadIdentity");
+        EXPECT_EQ(callsNamed("glMatrixMode").back().args[0], GL_MODELVIEW);
+    }
+    resizeView(1024, 768);
 }
