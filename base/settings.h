@@ -13,9 +13,6 @@ struct ShowSettings {
 inline constexpr ShowSettings showSettings{1024, 768, 32, true, 1, 2};
 
 // The Windows program draws only at the display mode it sets, the show's own 1024 x 768; the other
-// platforms draw into a drawable of any size (and pay for the code that follows it).
-#ifdef _WIN32
-inline constexpr bool drawsAnySize = false;
-#else
-inline constexpr bool drawsAnySize = true;
-#endif
+// platforms draw into a drawable of any size (and pay for the code that follows it). The build
+// says which (CMakeLists.txt), so that the fixed size costs the shipped program no code.
+inline constexpr bool drawsAnySize = ZARNEX_DRAWS_ANY_SIZE != 0;
