@@ -11,7 +11,7 @@
 #include "app/show.h"
 #include "base/settings.h"
 #include "gfx/gl_web.h"
-#include "music/music_control.h"
+#include "playback/music_control.h"
 #include "music/wave_device_web.h"
 
 #include <emscripten/emscripten.h>

@@ -5,7 +5,7 @@
 #include "base/platform.h"
 #include "base/settings.h"
 #include "geometry/metaball_field.h"
-#include "music/music_control.h"
+#include "playback/music_control.h"
 #include "text2d/font_atlas.h"
 #include "text2d/screen.h"
 

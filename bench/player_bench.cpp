@@ -1,8 +1,7 @@
 // The player's cost per tick on the show's song: rows, effects, envelopes and voice updates,
 // without mixing.
 #include "music/block_renderer.h"
-#include "music/module_source.h"
-#include "music/music_control.h"
+#include "playback/song_source.h"
 #include "music/player.h"
 #include "music/xm_loader.h"
 

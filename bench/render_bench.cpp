@@ -1,8 +1,7 @@
 // Whole-song rendering speed as a multiple of real time on one core, through the same block
 // renderer the device ring uses: the generated 8- and 16-channel example songs and the
 // song linked into the program. Peak memory is reported as the process's maximum RSS.
-#include "music/module_source.h"
-#include "music/music_control.h"
+#include "playback/song_source.h"
 #include "music/offline_render.h"
 #include "music/xm_loader.h"
 #include "tests/support/example_song.h"
@@ -38,8 +37,7 @@ void renderMinute(benchmark::State& state, Module* module) {
 
 void BM_RenderExample(benchmark::State& state) {
     const std::vector<uint8_t> bytes = writeXm(exampleSong(static_cast<int>(state.range(0)), 4));
-    useMemorySong(bytes.data(), bytes.size());
-    Module* module = loadModule("example");
+    Module* module = loadModuleBytes(bytes.data(), bytes.size());
     renderMinute(state, module);
     freeModule(module);
 }

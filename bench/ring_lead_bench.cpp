@@ -3,9 +3,9 @@
 // real time, and the block being rendered is compared with the playing block every 5 ms.
 // Usage: ring_lead_bench [SECONDS (60)] [BUSY THREADS (2)]. Prints the lead's minimum and mean.
 #include "music/block_renderer.h"
-#include "music/module_source.h"
-#include "music/music_control.h"
-#include "music/wave_output.h"
+#include "playback/song_source.h"
+#include "playback/music_control.h"
+#include "playback/wave_output.h"
 #include "music/xm_loader.h"
 #include "tests/support/test_wave_device.h"
 

@@ -15,7 +15,7 @@ set(SDL_TEXT_SOURCES text2d/font_raster_sdl.cpp text2d/format_text_sdl.cpp music
 zarnex_target(zarnex_sdl_text OBJECT ${SDL_TEXT_SOURCES})
 target_link_libraries(zarnex_sdl_text PUBLIC PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
 # Threads through the standard library; the sound device through SDL; the device of programs
-# that play nothing aloud (the capture, the XM tool's renders).
+# that play nothing aloud (the capture).
 zarnex_target(zarnex_sdl_thread OBJECT music/thread_sdl.cpp)
 target_link_libraries(zarnex_sdl_thread PUBLIC Threads::Threads)
 zarnex_target(zarnex_sdl_audio OBJECT music/wave_device_sdl.cpp)

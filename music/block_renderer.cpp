@@ -18,7 +18,7 @@ bool startSong(Engine& engine, const Module* song, int rate) {
     return true;
 }
 
-void renderBlock(Engine& engine, int16_t* destination) {
+void mixSongBlock(Engine& engine, const TickWatch* watch) {
     const int32_t frames = engine.blockFrames;
     float* block = engine.mixBlock;
     std::memset(block, 0, static_cast<size_t>(frames) * 2 * sizeof(float));
@@ -27,7 +27,9 @@ void renderBlock(Engine& engine, int16_t* destination) {
     int32_t done = 0;
     while (done < frames) {
         if (left <= 0) {
+            const bool rowStarts = p.tick == 0;
             playTick(engine);
+            if (watch) watch->tickPlayed(watch->context, engine, done, rowStarts);
             // Read after the tick, so a tempo change applies at once; a tick has at least one frame.
             left = std::max(p.samplesPerTick, 1);
         }
@@ -37,5 +39,9 @@ void renderBlock(Engine& engine, int16_t* destination) {
         left -= n;
     }
     p.samplesLeftInTick = left;
-    convertBlock(destination, block, frames);
+}
+
+void renderBlock(Engine& engine, int16_t* destination) {
+    mixSongBlock(engine);
+    convertBlock(destination, engine.mixBlock, engine.blockFrames);
 }

@@ -8,6 +8,14 @@
 // Sets the engine up for rendering at rate and the song at its start; false for a null song
 // or a rate outside 1000 Hz (below, a block would hold no frame) ... maxOutputRate.
 bool startSong(Engine& engine, const Module* song, int rate = defaultOutputRate);
-// Renders one block (blockFrames frames, left then right) into destination, on an engine
-// whose song was started.
+// Told of each tick a block plays: the frame in the block where it starts, and whether it
+// started a row.
+struct TickWatch {
+    void (*tickPlayed)(void* context, Engine& engine, int32_t frame, bool rowStarted);
+    void* context;
+};
+// Mixes one block (blockFrames frames, left then right) into the engine's mix block, on an
+// engine whose song was started.
+void mixSongBlock(Engine& engine, const TickWatch* watch = nullptr);
+// Mixes one block and converts it to 16-bit PCM in destination.
 void renderBlock(Engine& engine, int16_t* destination);

@@ -1,37 +1,44 @@
-// The registered stream operations and the wrappers through which the engine reads.
+// Streams over a byte image in memory: the song resource, the linked-in song or a caller's buffer.
 #include "music/module_source.h"
 
-#include "music/engine_state.h"
+#include <algorithm>
+#include <cstring>
+#include <limits>
 
-StreamCallbacks streamCallbacks{};
-
-void setStreamCallbacks(OpenStreamFunction open, CloseStreamFunction close, ReadStreamFunction read,
-                        SeekStreamFunction seek, TellStreamFunction tell) {
-    if (open && close && read && seek && tell)
-        streamCallbacks = {open, close, read, seek, tell};
-    else
-        streamCallbacks = {};
+ResourceStream* newResourceStream(const unsigned char* data, std::size_t size) {
+    const std::size_t limit = std::numeric_limits<int32_t>::max();
+    return new ResourceStream{static_cast<int32_t>(std::min(size, limit)), 0, data};
 }
 
-bool streamCallbacksRegistered() { return streamCallbacks.open != nullptr; }
+void closeImageStream(ResourceStream* stream) { delete stream; }
 
-ResourceStream* registeredOpen(ResourceName name) { return streamCallbacks.open ? streamCallbacks.open(name) : nullptr; }
-
-void registeredClose(ResourceStream* stream) {
-    if (stream && streamCallbacks.close) streamCallbacks.close(stream);
+int32_t readImageStream(void* destination, int32_t count, ResourceStream* stream) {
+    if (count <= 0 || !stream->data) return 0;
+    count = std::min(count, stream->size - stream->position);
+    std::memcpy(destination, stream->data + stream->position, static_cast<std::size_t>(count));
+    stream->position += count;
+    return count;
 }
 
-int32_t registeredRead(void* destination, int32_t count, ResourceStream* stream) {
-    return stream && streamCallbacks.read ? streamCallbacks.read(destination, count, stream) : 0;
+void seekImageStream(ResourceStream* stream, int32_t offset, int8_t whence) {
+    int64_t base;
+    switch (whence) {
+        case 0: base = 0; break;
+        case 1: base = stream->position; break;
+        case 2: base = stream->size; break;
+        default: return;
+    }
+    // A position before the start is taken as the start.
+    stream->position = static_cast<int32_t>(std::clamp<int64_t>(base + offset, 0, stream->size));
 }
 
-void registeredSeek(ResourceStream* stream, int32_t offset, int8_t whence) {
-    if (stream && streamCallbacks.seek) streamCallbacks.seek(stream, offset, whence);
-}
+int32_t tellImageStream(ResourceStream* stream) { return stream->position; }
 
-int32_t registeredTell(ResourceStream* stream) { return stream && streamCallbacks.tell ? streamCallbacks.tell(stream) : 0; }
-
-void useMemorySong(const unsigned char* data, std::size_t size) {
-    setMemorySong(data, size);
-    setStreamCallbacks(openMemoryStream, closeImageStream, readImageStream, seekImageStream, tellImageStream);
+ModuleReader imageReader(ResourceStream& stream) {
+    return {&stream,
+            [](void* destination, int32_t count, void* s) {
+                return readImageStream(destination, count, static_cast<ResourceStream*>(s));
+            },
+            [](void* s, int32_t offset, int8_t whence) { seekImageStream(static_cast<ResourceStream*>(s), offset, whence); },
+            [](void* s) { return tellImageStream(static_cast<ResourceStream*>(s)); }};
 }

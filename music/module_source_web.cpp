@@ -1,6 +1,6 @@
 // The page's song: linked into the program as identifier 102.
 #include "base/platform.h"
-#include "music/module_source.h"
+#include "playback/song_source.h"
 
 extern const unsigned char embeddedSong[];
 extern const std::size_t embeddedSongSize;

@@ -1,6 +1,6 @@
 // The song source of the Windows build: resources of type "XM" in the executable's own image.
 #include "base/platform.h"
-#include "music/module_source.h"
+#include "playback/song_source.h"
 
 #include <windows.h>
 

@@ -83,6 +83,9 @@ struct RowFlow {
 
 // The song as loaded; nothing changes it while it plays.
 struct Module {
+    char name[20];         // the header's bytes as they stand
+    char trackerName[20];  // the program that wrote the file, as it names itself
+    uint16_t version;      // the format version the header states
     Pattern* patterns;
     Instrument* instruments;
     int16_t songLength;

@@ -128,47 +128,6 @@ void startPass(Player& p, int firstOrder) {
     p.pass.endFrame = -1;
 }
 
-}  // namespace
-
-void resetSong(Engine& engine) {
-    Player& p = engine.player;
-    const Module& m = *engine.song;
-    p.globalVolume = m.initialGlobalVolume;
-    p.globalVolumeSlideMemory = 0;
-    p.speed = m.defaultSpeed;
-    p.row = 0;
-    p.orderPosition = 0;
-    p.flow = RowFlow{-1, -1, -1, false};
-    p.samplesLeftInTick = 0;
-    p.tick = 0;
-    p.patternDelayTicks = 0;
-    setTempo(engine, m.defaultBpm);
-    for (int c = 0; c < activeChannels(m); ++c) {
-        p.channels[c] = Channel{};
-        p.channels[c].voice = &engine.mixer.voices[c];
-    }
-    std::memset(p.finetuneChanges, 0, sizeof p.finetuneChanges);
-    startPass(p, 0);
-    p.pass.ticks = 0;
-}
-
-void seekOrder(Engine& engine, int order) {
-    Player& p = engine.player;
-    const Module& m = *engine.song;
-    jumpToOrder(p, m, order);
-    p.flow.pendingLoopRow = -1;
-    p.tick = 0;
-    p.patternDelayTicks = 0;
-    p.samplesLeftInTick = 0;
-    startPass(p, p.flow.nextOrder);
-}
-
-void restartSongPass(Engine& engine) {
-    Player& p = engine.player;
-    startPass(p, 0);
-    p.pass.played[static_cast<uint8_t>(p.orderPosition)] = true;
-}
-
 void processRow(Engine& engine) {
     engine.player.flow = RowFlow{-1, -1, -1, false};
     forEachCell(engine, [&engine](Channel& c, const PatternCell& cell) {
@@ -218,6 +177,47 @@ void processTick(Engine& engine) {
             updateVoice(engine, c, e.sample);
         });
     });
+}
+
+}  // namespace
+
+void resetSong(Engine& engine) {
+    Player& p = engine.player;
+    const Module& m = *engine.song;
+    p.globalVolume = m.initialGlobalVolume;
+    p.globalVolumeSlideMemory = 0;
+    p.speed = m.defaultSpeed;
+    p.row = 0;
+    p.orderPosition = 0;
+    p.flow = RowFlow{-1, -1, -1, false};
+    p.samplesLeftInTick = 0;
+    p.tick = 0;
+    p.patternDelayTicks = 0;
+    setTempo(engine, m.defaultBpm);
+    for (int c = 0; c < activeChannels(m); ++c) {
+        p.channels[c] = Channel{};
+        p.channels[c].voice = &engine.mixer.voices[c];
+    }
+    std::memset(p.finetuneChanges, 0, sizeof p.finetuneChanges);
+    startPass(p, 0);
+    p.pass.ticks = 0;
+}
+
+void seekOrder(Engine& engine, int order) {
+    Player& p = engine.player;
+    const Module& m = *engine.song;
+    jumpToOrder(p, m, order);
+    p.flow.pendingLoopRow = -1;
+    p.tick = 0;
+    p.patternDelayTicks = 0;
+    p.samplesLeftInTick = 0;
+    startPass(p, p.flow.nextOrder);
+}
+
+void restartSongPass(Engine& engine) {
+    Player& p = engine.player;
+    startPass(p, 0);
+    p.pass.played[static_cast<uint8_t>(p.orderPosition)] = true;
 }
 
 void playTick(Engine& engine) {

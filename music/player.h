@@ -6,8 +6,6 @@
 
 // One tick of the song: the row's first tick or a later one, then the tick count.
 void playTick(Engine& engine);
-void processRow(Engine& engine);
-void processTick(Engine& engine);
 // Song position, speed, tempo and global volume at the start; the channels cleared and bound
 // to their first voices; the samples' finetunes as loaded; the pass from the start.
 void resetSong(Engine& engine);

@@ -3,8 +3,6 @@
 // stream still holds, and every index the player and mixer follow is made to point inside.
 #include "music/xm_loader.h"
 
-#include "music/wave_output.h"
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -16,16 +14,16 @@ const char signature[] = "Extended Module: ";
 // Little-endian fields from the stream; a short read leaves zeros and is noted in the report.
 class FieldReader {
 public:
-    FieldReader(ResourceStream* stream, LoadReport& report) : report(report), stream_(stream) {
-        registeredSeek(stream_, 0, 2);
-        size_ = registeredTell(stream_);
-        registeredSeek(stream_, 0, 0);
+    FieldReader(const ModuleReader& reader, LoadReport& report) : report(report), reader_(reader) {
+        reader_.seek(reader_.stream, 0, 2);
+        size_ = reader_.tell(reader_.stream);
+        reader_.seek(reader_.stream, 0, 0);
     }
 
     void bytes(void* destination, int32_t count) {
         if (count <= 0) return;
         std::memset(destination, 0, static_cast<size_t>(count));
-        if (registeredRead(destination, count, stream_) < count) endedIn(part);
+        if (reader_.read(destination, count, reader_.stream) < count) endedIn(part);
     }
     uint8_t u8() {
         uint8_t b[1];
@@ -42,12 +40,12 @@ public:
         bytes(b, 4);
         return b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
     }
-    int64_t tell() const { return registeredTell(stream_); }
+    int64_t tell() const { return reader_.tell(reader_.stream); }
     int64_t remaining() const { return size_ - tell(); }
     // Absolute seek, kept inside the stream.
     void seekTo(int64_t position) {
         if (position > size_) endedIn(part);
-        registeredSeek(stream_, static_cast<int32_t>(std::clamp<int64_t>(position, 0, size_)), 0);
+        reader_.seek(reader_.stream, static_cast<int32_t>(std::clamp<int64_t>(position, 0, size_)), 0);
     }
     void skip(int64_t count) { seekTo(tell() + count); }
 
@@ -68,7 +66,7 @@ public:
     LoadReport& report;
 
 private:
-    ResourceStream* stream_;
+    ModuleReader reader_;
     int64_t size_ = 0;
 };
 
@@ -301,17 +299,19 @@ bool readInstrument(FieldReader& in, Instrument& instrument, int number) {
     return true;
 }
 
-}  // namespace
-
-bool parseModule(Module* module, ResourceStream* stream, LoadReport& report) {
+bool parseModule(Module* module, const ModuleReader& reader, LoadReport& report) {
     report = LoadReport{};
-    FieldReader in(stream, report);
+    FieldReader in(reader, report);
     char found[17];
     in.bytes(found, 17);
     if (std::memcmp(found, signature, 17) != 0) {
         report.refusal = "it does not start with the module signature";
         return false;
     }
+    in.bytes(module->name, sizeof module->name);
+    in.u8();  // 0x1A
+    in.bytes(module->trackerName, sizeof module->trackerName);
+    module->version = in.u16();
 
     module->initialGlobalVolume = 64;
 
@@ -353,22 +353,26 @@ bool parseModule(Module* module, ResourceStream* stream, LoadReport& report) {
     return true;
 }
 
-Module* loadModule(ResourceName name, LoadReport* report) {
+}  // namespace
+
+Module* readModule(const ModuleReader& reader, LoadReport* report) {
     LoadReport ignored;
-    ResourceStream* stream = registeredOpen(name);
-    if (!stream) return nullptr;
     Module* module = new Module{};
-    const bool parsed = parseModule(module, stream, report ? *report : ignored);
-    registeredClose(stream);
-    if (parsed) return module;
+    if (parseModule(module, reader, report ? *report : ignored)) return module;
     freeModule(module);
     return nullptr;
 }
 
+Module* loadModuleBytes(const void* data, std::size_t size, LoadReport* report) {
+    ResourceStream stream{};
+    const std::size_t limit = INT32_MAX;
+    stream.size = static_cast<int32_t>(std::min(size, limit));
+    stream.data = static_cast<const unsigned char*>(data);
+    return readModule(imageReader(stream), report);
+}
+
 bool freeModule(Module* module) {
     if (!module) return false;
-    const Engine* playing = playingEngine();
-    if (playing && playing->song == module) stopPlayback();
     for (int i = 0; i < module->instrumentCount && module->instruments; ++i) {
         Instrument& instrument = module->instruments[i];
         for (int k = 0; k < instrument.sampleCount; ++k) {

@@ -1,4 +1,4 @@
-// Turns an XM file, read through the registered stream operations, into a Module; frees modules.
+// Turns an XM file, from bytes in memory or read from a caller's stream, into a Module; frees modules.
 #pragma once
 
 #include "music/module_source.h"
@@ -15,11 +15,12 @@ struct LoadReport {
     int sample = 0;                      // and its sample (from 1; 0: the instrument's own header)
 };
 
-// Opens the stream, parses it and closes it; null when the stream cannot be opened or parsed.
-// What the parse found goes to report when one is given.
-Module* loadModule(ResourceName name, LoadReport* report = nullptr);
-bool parseModule(Module* module, ResourceStream* stream, LoadReport& report);
-// Stops the playback of the module first when it is playing; false for null.
+// Parses the module the reader reads, from the stream's start; null when it is refused. What the
+// parse found goes to report when one is given.
+Module* readModule(const ModuleReader& reader, LoadReport* report = nullptr);
+// The same over bytes in memory, which need not outlive the call.
+Module* loadModuleBytes(const void* data, std::size_t size, LoadReport* report = nullptr);
+// Frees what the loader allocated; false for null. Nothing may be playing the module.
 bool freeModule(Module* module);
 
 // Limits that keep the records safe for the player and bound what a file can make us allocate.

@@ -1,34 +1,38 @@
-// Fuzz target: any bytes through the loader, then rendered block by block through the block
-// renderer (player, voices, mixer, conversion) for a bounded number of ticks: enough for rows,
+// Fuzz target: any bytes through the engine's public interface, as a program that plays files
+// would: load, the song's facts, then rendered (player, voices, mixer, conversion) in blocks for
+// a bounded time, with the position read between blocks: enough for rows,
 // pattern breaks and envelopes to run, few enough for thousands of runs a second.
-#include "music/module_source.h"
-#include "music/offline_render.h"
-#include "music/xm_loader.h"
+#include "zarnex/xm.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace {
-constexpr int maxTicks = 96;
-// A slow tempo stretches ticks: at the lowest one 96 ticks take about 8 s, so blocks are bounded too.
-constexpr int maxBlocks = 50;
 // A low output rate mixes a fifth of the frames per tick through the same code (the rate only
 // scales the tick length and the sample steps), leaving more of each run to the player.
 constexpr int fuzzRate = 8000;
+constexpr int blockFrames = 160;
+// A slow tempo stretches ticks: at the lowest one 96 ticks take about 8 s.
+constexpr int maxBlocks = 8 * fuzzRate / blockFrames;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    useMemorySong(data, size);
-    Module* module = loadModule("fuzz");
-    if (!module) return 0;
-    static Engine engine;
-    static std::vector<int16_t> pcm;
-    if (beginOfflineRender(engine, module, fuzzRate)) {
-        pcm.resize(2 * static_cast<size_t>(engine.blockFrames));
-        for (int block = 0; block < maxBlocks && engine.player.pass.ticks < maxTicks; ++block)
-            renderFrames(engine, pcm.data(), engine.blockFrames);
+    zx_song* song = nullptr;
+    if (zx_song_load(data, size, &song, nullptr) != ZX_OK) return 0;
+    zx_song_info info{};
+    zx_song_get_info(song, &info);
+    zx_song_order(song, info.orders - 1);
+    zx_player* player = nullptr;
+    if (zx_player_new(song, fuzzRate, &player) == ZX_OK) {
+        static std::vector<int16_t> pcm(2 * blockFrames);
+        zx_position position{};
+        for (int block = 0; block < maxBlocks && !zx_player_ended(player); ++block) {
+            zx_player_render_s16(player, pcm.data(), blockFrames, nullptr);
+            zx_player_position(player, &position);
+        }
+        zx_player_free(player);
     }
-    freeModule(module);
+    zx_song_free(song);
     return 0;
 }

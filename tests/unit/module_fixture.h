@@ -1,8 +1,7 @@
-// Loads XM bytes through the engine's loader (from a memory stream) for the music tests,
+// Loads XM bytes through the engine's loader (from memory) for the music tests,
 // and patches written files where a fixture needs a field the writer does not produce.
 #pragma once
 
-#include "music/module_source.h"
 #include "music/xm_loader.h"
 #include "tools/common/xm_writer.h"
 
@@ -19,8 +18,7 @@ using ModulePtr = std::unique_ptr<Module, ModuleDeleter>;
 // The bytes must outlive the call only; the loader copies what it keeps.
 // What the loader found goes to report when one is given.
 inline ModulePtr loadBytes(const std::vector<uint8_t>& bytes, LoadReport* report = nullptr) {
-    useMemorySong(bytes.data(), bytes.size());
-    return ModulePtr(loadModule("song", report));
+    return ModulePtr(loadModuleBytes(bytes.data(), bytes.size(), report));
 }
 
 inline ModulePtr loadSong(const XmSong& song, LoadReport* report = nullptr) {

@@ -1,12 +1,14 @@
-// Stream semantics over byte images, the registration of the five operations and the
-// wrappers the engine reads through.
+// Stream semantics over byte images, the registration of the five operations, the wrappers the
+// show's loads read through and loading by name.
 #include "base/platform.h"
 #include "music/module_source.h"
-#include "music/music_control.h"
+#include "music/xm_loader.h"
+#include "playback/song_source.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 
 extern const unsigned char embeddedSong[];
 extern const std::size_t embeddedSongSize;
@@ -80,18 +82,19 @@ TEST(ModuleSource, RegistrationIsAllOrNothing) {
     registeredClose(nullptr);
 }
 
-TEST(ModuleSource, MemorySongReadsTheBufferForAnyName) {
-    useMemorySong(bytes, sizeof bytes);
-    ResourceStream* s = registeredOpen("anything");
-    ASSERT_NE(s, nullptr);
-    std::array<unsigned char, 5> out{};
-    EXPECT_EQ(registeredRead(out.data(), 5, s), 5);
-    EXPECT_EQ(out[4], 5);
-    registeredClose(s);
-    useMemorySong(nullptr, 0);
-    s = registeredOpen(songResourceId);
-    EXPECT_EQ(registeredRead(out.data(), 5, s), 0);
-    registeredClose(s);
+// The show's path (registered operations, by name) and the caller's buffer load the same song.
+TEST(ModuleSource, LoadByNameReadsTheRegisteredSong) {
+    usePlatformSong();
+    Module* byName = loadModule(songResourceId);
+    Module* fromBytes = loadModuleBytes(embeddedSong, embeddedSongSize);
+    ASSERT_NE(byName, nullptr);
+    ASSERT_NE(fromBytes, nullptr);
+    EXPECT_EQ(byName->songLength, fromBytes->songLength);
+    EXPECT_EQ(std::memcmp(byName->orderTable, fromBytes->orderTable, sizeof byName->orderTable), 0);
+    EXPECT_EQ(std::memcmp(byName->name, fromBytes->name, sizeof byName->name), 0);
+    EXPECT_EQ(loadModule(103), nullptr);  // an empty stream
+    freeModule(byName);
+    freeModule(fromBytes);
 }
 
 }  // namespace

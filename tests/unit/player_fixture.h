@@ -5,7 +5,6 @@
 
 #include "music/block_renderer.h"
 #include "music/engine.h"
-#include "music/module_source.h"
 #include "music/music.h"
 #include "music/player.h"
 #include "music/xm_loader.h"
@@ -18,8 +17,7 @@ class SongPlayer {
 public:
     explicit SongPlayer(const XmSong& song) {
         const std::vector<uint8_t> file = writeXm(song);
-        useMemorySong(file.data(), file.size());
-        module_ = loadModule("song");
+        module_ = loadModuleBytes(file.data(), file.size());
         if (module_ == nullptr) throw std::runtime_error("the fixture song does not load");
         restart();
         latest_ = this;

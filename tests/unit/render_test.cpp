@@ -1,6 +1,5 @@
 // Player and mixer together through the offline block renderer: the same song always gives
 // the same PCM, for the show's song and for a song that runs every effect on both tables.
-#include "music/module_source.h"
 #include "music/offline_render.h"
 #include "music/player.h"
 #include "music/xm_loader.h"
@@ -21,8 +20,7 @@
 namespace {
 
 std::vector<int16_t> render(const std::vector<uint8_t>& file, int64_t frames) {
-    useMemorySong(file.data(), file.size());
-    Module* module = loadModule("song");
+    Module* module = loadModuleBytes(file.data(), file.size());
     EXPECT_NE(module, nullptr);
     if (module == nullptr) return {};
     std::vector<int16_t> pcm(static_cast<size_t>(frames) * 2);
@@ -35,8 +33,7 @@ std::vector<int16_t> render(const std::vector<uint8_t>& file, int64_t frames) {
 
 // One pass through the order list, as zarnex-xm renders it.
 std::vector<int16_t> renderPass(const std::vector<uint8_t>& file) {
-    useMemorySong(file.data(), file.size());
-    Module* module = loadModule("song");
+    Module* module = loadModuleBytes(file.data(), file.size());
     EXPECT_NE(module, nullptr);
     if (module == nullptr) return {};
     Engine engine;

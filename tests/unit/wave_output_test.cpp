@@ -1,9 +1,10 @@
 // The block renderer, the ring and its mixing thread over the test device, offline rendering,
 // and music start and stop.
 #include "music/block_renderer.h"
-#include "music/music_control.h"
+#include "playback/music_control.h"
+#include "playback/song_source.h"
 #include "music/offline_render.h"
-#include "music/wave_output.h"
+#include "playback/wave_output.h"
 #include "tests/support/test_wave_device.h"
 #include "tests/unit/module_fixture.h"
 #include "tests/support/example_song.h"
@@ -54,21 +55,20 @@ TEST_F(WaveOutput, StartSizesTheBlockAndClearsTheVoices) {
 }
 
 TEST_F(WaveOutput, OpenSizesTheRingForTheRate) {
-    usePlatformSong();
     ASSERT_TRUE(openOutput(44100));
+    EXPECT_EQ(outputRate(), 44100);
     EXPECT_EQ(testWaveDevice::openRate, 44100);
     closeOutput();
     EXPECT_EQ(testWaveDevice::calls(), (Calls{"open", "reset", "close"}));
 }
 
-TEST_F(WaveOutput, OpenFailsWithoutStreamsOrDevice) {
-    setStreamCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_FALSE(openOutput(44100));
+TEST_F(WaveOutput, OpenFailsWithoutDeviceOrAtTooLowARate) {
+    EXPECT_FALSE(openOutput(999));
     EXPECT_TRUE(testWaveDevice::calls().empty());
-    usePlatformSong();
     testWaveDevice::failOpen = true;
     EXPECT_FALSE(openOutput(44100));
     closeOutput();
+    EXPECT_EQ(outputRate(), 0);
     EXPECT_EQ(testWaveDevice::calls(), (Calls{"open"}));
 }
 
@@ -129,7 +129,7 @@ TEST_F(WaveOutput, PlaybackFillsTheRingAsTheOfflineRenderer) {
     Engine engine;
     ASSERT_TRUE(startSong(engine, m.get()));
     ASSERT_TRUE(startPlayback(engine));
-    EXPECT_EQ(playingEngine(), &engine);
+    EXPECT_TRUE(outputPlaying());
     const int16_t* ring = testWaveDevice::ring;
     EXPECT_EQ(testWaveDevice::ringBytes, 88400u * 4);
     EXPECT_EQ(std::memcmp(ring, reference.data(), 88400 * 4), 0);
@@ -141,7 +141,7 @@ TEST_F(WaveOutput, PlaybackFillsTheRingAsTheOfflineRenderer) {
     while (testWaveDevice::positionCalls < seen + 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     stopPlayback();
-    EXPECT_EQ(playingEngine(), nullptr);
+    EXPECT_FALSE(outputPlaying());
     EXPECT_EQ(nextRingBlock(), 10);
     EXPECT_EQ(std::memcmp(ring, reference.data() + 2 * 88400, 10 * 884 * 4), 0);
     EXPECT_EQ(std::memcmp(ring + 2 * 10 * 884, reference.data() + 2 * 10 * 884, 90 * 884 * 4), 0);
@@ -218,9 +218,8 @@ TEST_F(WaveOutput, MusicStartAndStopInOrder) {
 
 TEST_F(WaveOutput, SongThatIsNoModulePlaysAsSilence) {
     const std::vector<uint8_t> text = {'n', 'o', 't', ' ', 'x', 'm'};
-    useMemorySong(text.data(), text.size());
     ASSERT_TRUE(openOutput(44100));
-    Module* m = loadModule(songResourceId);
+    Module* m = loadModuleBytes(text.data(), text.size());
     EXPECT_EQ(m, nullptr);
     Engine engine;
     EXPECT_FALSE(startSong(engine, m));

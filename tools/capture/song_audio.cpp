@@ -1,8 +1,7 @@
 // The song rendered offline from the program's own copy, the same way the show loads it.
 #include "tools/capture/song_audio.h"
 
-#include "music/module_source.h"
-#include "music/music_control.h"
+#include "playback/song_source.h"
 #include "music/offline_render.h"
 #include "music/xm_loader.h"
 

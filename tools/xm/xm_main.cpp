@@ -1,9 +1,7 @@
-// zarnex-xm: "info" prints a module's header facts as the engine loaded them; "render" plays
-// it through the engine's block renderer into a 44.1 kHz 16-bit stereo WAV file; "play" plays
-// it on the sound device (zarnex-xm-play, started for it: see xm_song.h).
-#include "music/offline_render.h"
-#include "music/player.h"
-#include "music/xm_loader.h"
+// zarnex-xm: "info" prints a module's facts as the engine loaded them; "render" plays it through
+// the engine into a 44.1 kHz 16-bit stereo WAV file; "play" plays it on the sound device
+// (zarnex-xm-play, started for it: see xm_song.h). Everything goes through the engine's public
+// interface.
 #include "tools/common/wav_writer.h"
 #include "tools/xm/xm_song.h"
 
@@ -11,21 +9,20 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
 // Where a file that ends before the data it declares ran out of bytes.
-std::string whereEnded(const LoadReport& report) {
-    const std::string instrument = "instrument " + std::to_string(report.instrument);
-    const std::string sample = "sample " + std::to_string(report.sample) + " of " + instrument;
-    switch (report.endedIn) {
-        case LoadPart::none: return "no";
-        case LoadPart::moduleHeader: return "the file ends in the module header";
-        case LoadPart::pattern: return "the file ends in pattern " + std::to_string(report.pattern);
-        case LoadPart::instrumentHeader: return "the file ends in the header of " + instrument;
-        case LoadPart::sampleHeader: return "the file ends in the header of " + sample;
-        case LoadPart::sampleData: return "the file ends in the data of " + sample;
+std::string whereEnded(const zx_song_info& info) {
+    const std::string instrument = "instrument " + std::to_string(info.truncated_instrument);
+    const std::string sample = "sample " + std::to_string(info.truncated_sample) + " of " + instrument;
+    switch (info.truncated) {
+        case ZX_PART_NONE: return "no";
+        case ZX_PART_MODULE_HEADER: return "the file ends in the module header";
+        case ZX_PART_PATTERN: return "the file ends in pattern " + std::to_string(info.truncated_pattern);
+        case ZX_PART_INSTRUMENT_HEADER: return "the file ends in the header of " + instrument;
+        case ZX_PART_SAMPLE_HEADER: return "the file ends in the header of " + sample;
+        case ZX_PART_SAMPLE_DATA: return "the file ends in the data of " + sample;
     }
     return "";
 }
@@ -33,22 +30,26 @@ std::string whereEnded(const LoadReport& report) {
 int info(const std::string& path) {
     Song song;
     if (!load(path, song)) return 1;
-    const Module& m = *song.module;
-    int samples = 0;
-    for (int i = 0; i < m.instrumentCount; ++i) samples += m.instruments[i].sampleCount;
+    const zx_song_info& m = song.info;
+    int64_t passFrames = 0;
+    const zx_status pass = zx_song_pass_frames(song.song, rate, &passFrames);
     std::printf("file: %s\n", path.c_str());
-    std::printf("truncated: %s\n", whereEnded(song.report).c_str());
-    std::printf("channels: %d\n", m.channelCount);
-    std::printf("song length: %d\n", m.songLength);
-    std::printf("restart position: %d\n", m.restartPosition);
-    std::printf("patterns: %d (%d named by the order list)\n", m.patternCount, m.usedPatterns);
-    std::printf("instruments: %d\n", m.instrumentCount);
-    std::printf("samples: %d\n", samples);
-    std::printf("frequency table: %s\n", (m.flags & linearFrequencies) ? "linear" : "amiga");
-    std::printf("speed: %d\n", m.defaultSpeed);
-    std::printf("bpm: %d\n", m.defaultBpm);
+    std::printf("title: %s\n", m.title);
+    std::printf("tracker: %s\n", m.tracker);
+    std::printf("format version: %d.%02d\n", m.format_version >> 8, m.format_version & 0xFF);
+    std::printf("length: %s\n", pass == ZX_OK ? (exactClock(passFrames) + " (one pass)").c_str() : "more than an hour");
+    std::printf("truncated: %s\n", whereEnded(m).c_str());
+    std::printf("channels: %d\n", m.channels);
+    std::printf("song length: %d\n", m.orders);
+    std::printf("restart position: %d\n", m.restart_order);
+    std::printf("patterns: %d (%d named by the order list)\n", m.patterns, m.patterns_in_orders);
+    std::printf("instruments: %d\n", m.instruments);
+    std::printf("samples: %d\n", m.samples);
+    std::printf("frequency table: %s\n", m.linear_frequencies ? "linear" : "amiga");
+    std::printf("speed: %d\n", m.speed);
+    std::printf("bpm: %d\n", m.bpm);
     std::printf("order list:");
-    for (int i = 0; i < m.songLength; ++i) std::printf(" %d", m.orderTable[i]);
+    for (int i = 0; i < m.orders; ++i) std::printf(" %d", zx_song_order(song.song, i));
     std::printf("\n");
     return 0;
 }
@@ -76,24 +77,25 @@ int render(const std::string& path, const std::string& out, int argc, char** arg
         std::fprintf(stderr, "zarnex-xm: cannot write %s\n", out.c_str());
         return 1;
     }
-    Engine engine;
-    beginOfflineRender(engine, song.module, rate);
+    zx_player* player = nullptr;
+    if (zx_player_new(song.song, rate, &player) != ZX_OK) {
+        std::fprintf(stderr, "zarnex-xm: out of memory\n");
+        return 1;
+    }
+    zx_player_set_passes(player, pass ? 1 : ZX_FOREVER);
     const int64_t total = static_cast<int64_t>(seconds * rate + 0.5);
     // A second per write: few, large writes.
     const auto chunk = std::make_unique_for_overwrite<int16_t[]>(2 * rate);
     int64_t written = 0;
-    while (written < total) {
-        int64_t n = std::min<int64_t>(rate, total - written);
-        renderFrames(engine, chunk.get(), n);
-        // The renderer works a block ahead: the pass may end inside what is not handed out yet.
-        const bool passEnds = pass && songPassEnded(engine) && songPassFrames(engine) <= written + n;
-        if (passEnds) n = songPassFrames(engine) - written;
-        wav.write(chunk.get(), n);
-        written += n;
-        if (passEnds) break;
+    while (written < total && !zx_player_ended(player)) {
+        size_t n = 0;
+        zx_player_render_s16(player, chunk.get(), static_cast<size_t>(std::min<int64_t>(rate, total - written)), &n);
+        wav.write(chunk.get(), static_cast<int64_t>(n));
+        written += static_cast<int64_t>(n);
     }
-    if (pass && !songPassEnded(engine))
+    if (pass && !zx_player_ended(player))
         std::fprintf(stderr, "zarnex-xm: the order list did not come round within %.0f s; stopped there\n", seconds);
+    zx_player_free(player);
     if (!wav.close()) {
         std::fprintf(stderr, "zarnex-xm: writing %s failed\n", out.c_str());
         return 1;

@@ -1,20 +1,17 @@
-// zarnex-xm play: the song on the sound device through the engine's wave output (its ring and
-// mixing thread, as in the show). The live line shows what is heard, not what is being rendered
-// two seconds ahead: a copy of the engine, taken where playback (re)starts, plays the same
-// ticks without mixing and notes where each row starts, in frames from that start. Moving to
-// another order stops the mixing thread, seeks the engine there and starts playback again from
-// there, so the move is heard at once.
+// zarnex-xm play: a song on the sound device through the show's own wave output (its ring and
+// mixing thread), with a live line in the terminal and keys to pause, move between orders and
+// quit. The live line shows what is heard, not what is being rendered two seconds ahead: a
+// second player of the same song follows the device, rendering without output up to the frames
+// heard, and reports where it stands. Moving to another order stops the mixing thread, seeks both
+// players there and starts playback again, so the move is heard at once.
 #include "tools/xm/xm_play.h"
 
 #include "base/platform.h"
-#include "music/block_renderer.h"
-#include "music/player.h"
-#include "music/wave_output.h"
+#include "playback/wave_output.h"
 #include "tools/xm/terminal.h"
 #include "tools/xm/xm_song.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -24,74 +21,30 @@ namespace {
 
 constexpr int bytesPerFrame = 4;
 
-// Where a row starts: in frames since playback (re)started, and in frames into the pass.
-struct HeardRow {
-    int64_t frame = 0;
-    int64_t songFrame = 0;
-    int order = 0;
-    int row = 0;
-};
-
-// The playback's ticks played ahead without mixing, from where playback (re)started.
-struct Lookahead {
-    Engine engine;
-    std::vector<HeardRow> rows;
-    int64_t frames = 0;     // frames scanned
-    int64_t songFrame = 0;  // frames into the pass there
-    int64_t passEnd = -1;   // frames where the next pass begins; -1 not reached yet
-};
-
-// Song frame where each order is first entered in a pass from the start; -1 never.
-using OrderStarts = std::array<int64_t, orderTableSize>;
-
-void restartLookahead(Lookahead& ahead, const Engine& engine, int64_t songFrame) {
-    ahead.engine = engine;
-    ahead.rows.clear();
-    ahead.frames = 0;
-    ahead.songFrame = songFrame;
-    ahead.passEnd = -1;
-}
-
-// Plays ticks until frames are scanned; a pass that ends starts the song frames again where
-// its next order starts.
-void scanAhead(Lookahead& ahead, int64_t frames, OrderStarts& orderStart, bool noteStarts) {
-    Engine& e = ahead.engine;
-    while (ahead.frames < frames) {
-        const bool rowStarts = e.player.tick == 0;
-        playTick(e);
-        const int order = e.player.orderPosition;
-        const bool inTable = order >= 0 && order < orderTableSize;
-        if (songPassEnded(e)) {
-            if (ahead.passEnd < 0) ahead.passEnd = ahead.frames;
-            ahead.songFrame = std::max<int64_t>(inTable ? orderStart[static_cast<size_t>(order)] : -1, 0);
-            restartSongPass(e);
-        }
-        if (rowStarts) {
-            if (noteStarts && inTable && orderStart[static_cast<size_t>(order)] < 0)
-                orderStart[static_cast<size_t>(order)] = ahead.songFrame;
-            ahead.rows.push_back({ahead.frames, ahead.songFrame, order, e.player.row});
-        }
-        const int64_t n = std::max(e.player.samplesPerTick, 1);
-        ahead.frames += n;
-        ahead.songFrame += n;
+struct Players {
+    zx_player* heard = nullptr;  // fills the ring
+    zx_player* shown = nullptr;  // follows the device for the live line
+    Players() = default;
+    Players(const Players&) = delete;
+    Players& operator=(const Players&) = delete;
+    ~Players() {
+        zx_player_free(heard);
+        zx_player_free(shown);
     }
+};
+
+void renderHeard(void* player, int16_t* destination, int32_t frames) {
+    zx_player_render_s16(static_cast<zx_player*>(player), destination, static_cast<size_t>(frames), nullptr);
 }
 
-// One pass from the start without mixing: its length (-1 when it does not end within the
-// longest pass), and where each order starts.
-int64_t scanPass(const Engine& start, OrderStarts& orderStart) {
-    orderStart.fill(-1);
-    Lookahead ahead;
-    restartLookahead(ahead, start, 0);
-    const int64_t limit = static_cast<int64_t>(longestPass * rate);
-    while (ahead.passEnd < 0 && ahead.frames < limit) scanAhead(ahead, ahead.frames + rate, orderStart, true);
-    return ahead.passEnd;
-}
-
-HeardRow heardRow(const Lookahead& ahead, int64_t frame) {
-    const auto after = std::upper_bound(ahead.rows.begin(), ahead.rows.end(), frame,
-                                        [](int64_t f, const HeardRow& r) { return f < r.frame; });
-    return after == ahead.rows.begin() ? HeardRow{} : *(after - 1);
+// Renders the follower without keeping its output until it has rendered frames in all.
+void follow(zx_player* player, int64_t frames, int64_t& followed) {
+    static std::vector<int16_t> scratch(2 * rate);
+    while (followed < frames && !zx_player_ended(player)) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(frames - followed, rate));
+        zx_player_render_s16(player, scratch.data(), n, nullptr);
+        followed += static_cast<int64_t>(n);
+    }
 }
 
 std::string clock(int64_t frames) {
@@ -102,18 +55,16 @@ std::string clock(int64_t frames) {
     return text;
 }
 
-std::string statusLine(const std::string& title, const Module& m, const HeardRow& heard, int64_t frame,
-                       int64_t passFrames, bool paused) {
-    const int pattern = heard.order >= 0 && heard.order < 256 ? m.orderTable[heard.order] : 0;
-    const int rows = pattern < m.patternCount ? m.patterns[pattern].rows : 0;
-    const int64_t songFrame = heard.songFrame + (frame - heard.frame);
+std::string statusLine(const Song& song, const zx_position& at, int64_t passFrames, bool paused) {
+    const int rows = std::max(zx_song_pattern_rows(song.song, at.pattern), 0);
     char position[96];
-    std::snprintf(position, sizeof position, "order %d/%d  pattern %d  row %d/%d  ", heard.order, m.songLength,
-                  pattern, heard.row, rows);
-    std::string line = (title.empty() ? "(untitled)" : title) + "  " + position + clock(songFrame);
+    std::snprintf(position, sizeof position, "order %d/%d  pattern %d  row %d/%d  ", at.order, song.info.orders,
+                  at.pattern, at.row, rows);
+    const std::string title = song.info.title;
+    std::string line = (title.empty() ? "(untitled)" : title) + "  " + position + clock(at.frame);
     if (passFrames > 0) {
         constexpr int barWidth = 20;
-        const int filled = static_cast<int>(std::clamp<int64_t>(songFrame * barWidth / passFrames, 0, barWidth));
+        const int filled = static_cast<int>(std::clamp<int64_t>(at.frame * barWidth / passFrames, 0, barWidth));
         line += " / " + clock(passFrames) + "  [" + std::string(filled, '#') + std::string(barWidth - filled, '-') +
                 "]";
     }
@@ -139,24 +90,29 @@ int play(const std::string& path, int argc, char** argv) {
     }
     Song song;
     if (!load(path, song)) return 1;
-    Module* module = song.module;
     if (!openOutput(rate)) {
         std::fprintf(stderr, "zarnex-xm: no sound device could be opened for 44.1 kHz 16-bit stereo output\n");
         return 1;
     }
-    Engine engine;
-    startSong(engine, module, rate);
-    OrderStarts orderStart;
-    const int64_t passFrames = scanPass(engine, orderStart);
-    const std::string title = songTitle(song);
+    Players players;
+    if (zx_player_new(song.song, rate, &players.heard) != ZX_OK ||
+        zx_player_new(song.song, rate, &players.shown) != ZX_OK) {
+        std::fprintf(stderr, "zarnex-xm: out of memory\n");
+        closeOutput();
+        return 1;
+    }
+    // The heard player never ends: its ring keeps playing until the last frame of the pass is heard.
+    zx_player_set_passes(players.heard, ZX_FOREVER);
+    zx_player_set_passes(players.shown, loop || seconds > 0 ? ZX_FOREVER : 1);
+    int64_t passFrames = 0;
+    if (zx_song_pass_frames(song.song, rate, &passFrames) != ZX_OK) passFrames = -1;
 
-    Lookahead ahead;
-    restartLookahead(ahead, engine, 0);
-    startPlayback(engine);
+    startPlayback(BlockSource{renderHeard, players.heard});
     Terminal terminal;
     const int64_t limit = seconds > 0 ? static_cast<int64_t>(seconds * rate + 0.5) : -1;
     int64_t heardBefore = 0;  // frames heard before the last restart
     int64_t heard = 0;        // since the last restart
+    int64_t followed = 0;     // frames the follower rendered since the last restart
     uint32_t lastBytes = 0;
     bool paused = false;
     int result = 0;
@@ -164,10 +120,10 @@ int play(const std::string& path, int argc, char** argv) {
         const uint32_t bytes = waveDevicePosition();
         heard += (bytes - lastBytes) / bytesPerFrame;  // unsigned: survives the counter's wrap
         lastBytes = bytes;
-        // The device plays at most the ring (two seconds) ahead of what was heard.
-        scanAhead(ahead, heard + 4 * rate, orderStart, false);
-        if (limit >= 0 ? heardBefore + heard >= limit : !loop && ahead.passEnd >= 0 && heard >= ahead.passEnd) break;
-        const HeardRow now = heardRow(ahead, heard);
+        follow(players.shown, heard, followed);
+        if (limit >= 0 ? heardBefore + heard >= limit : zx_player_ended(players.shown) == 1) break;
+        zx_position now{};
+        zx_player_position(players.shown, &now);
         for (Key key : terminal.keys()) {
             if (key == Key::quit || key == Key::interrupt) {
                 result = key == Key::interrupt ? 130 : 0;
@@ -176,21 +132,22 @@ int play(const std::string& path, int argc, char** argv) {
                 paused = !paused;
                 pauseOutput(paused);
             } else {
-                const int order =
-                    std::clamp(now.order + (key == Key::right ? 1 : -1), 0, std::max(module->songLength - 1, 0));
+                const int order = std::clamp(now.order + (key == Key::right ? 1 : -1), 0, song.info.orders - 1);
                 pauseOutput(true);
                 stopPlayback();
-                seekOrder(engine, order);
-                restartLookahead(ahead, engine, std::max<int64_t>(orderStart[static_cast<size_t>(order)], 0));
+                zx_player_seek_order(players.heard, order);
+                zx_player_seek_order(players.shown, order);
                 heardBefore += heard;
                 heard = 0;
+                followed = 0;
                 lastBytes = 0;
-                startPlayback(engine);
+                startPlayback(BlockSource{renderHeard, players.heard});
                 if (paused) pauseOutput(true);
                 break;
             }
         }
-        terminal.showLine(statusLine(title, *module, heardRow(ahead, heard), heard, passFrames, paused));
+        zx_player_position(players.shown, &now);
+        terminal.showLine(statusLine(song, now, passFrames, paused));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     stopPlayback();

@@ -1,19 +1,15 @@
 // Reading and loading a song file for the XM tool's commands.
 #include "tools/xm/xm_song.h"
 
-#include "music/module_source.h"
-#include "music/xm_loader.h"
-
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include <unistd.h>
-
-Song::~Song() { freeModule(module); }
 
 bool load(const std::string& path, Song& song) {
     std::ifstream in(path, std::ios::binary);
@@ -21,26 +17,24 @@ bool load(const std::string& path, Song& song) {
         std::fprintf(stderr, "zarnex-xm: cannot read %s\n", path.c_str());
         return false;
     }
-    song.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    useMemorySong(song.bytes.data(), song.bytes.size());
-    song.module = loadModule(path.c_str(), &song.report);
-    if (!song.module) {
-        const char* reason = song.report.refusal;
-        std::fprintf(stderr, "zarnex-xm: %s is not an XM module the engine accepts%s%s\n", path.c_str(),
-                     reason ? ": " : "", reason ? reason : "");
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const char* reason = nullptr;
+    const zx_status status = zx_song_load(bytes.data(), bytes.size(), &song.song, &reason);
+    if (status != ZX_OK) {
+        std::fprintf(stderr, "zarnex-xm: %s is not an XM module the engine accepts: %s\n", path.c_str(),
+                     reason ? reason : zx_status_text(status));
         return false;
     }
+    zx_song_get_info(song.song, &song.info);
     return true;
 }
 
-std::string songTitle(const Song& song) {
-    // 17 bytes of signature, then 20 bytes of name.
-    constexpr size_t nameAt = 17, nameLength = 20;
-    std::string title;
-    for (size_t i = nameAt; i < nameAt + nameLength && i < song.bytes.size() && song.bytes[i] != 0; ++i)
-        title += song.bytes[i] >= 32 && song.bytes[i] < 127 ? static_cast<char>(song.bytes[i]) : '?';
-    title.erase(title.find_last_not_of(' ') + 1);
-    return title;
+std::string exactClock(int64_t frames) {
+    const int64_t milliseconds = (frames * 1000 + rate / 2) / rate;
+    char text[48];
+    std::snprintf(text, sizeof text, "%02lld:%02lld.%03lld", static_cast<long long>(milliseconds / 60000),
+                  static_cast<long long>(milliseconds / 1000 % 60), static_cast<long long>(milliseconds % 1000));
+    return text;
 }
 
 bool parseSeconds(const char* text, double& seconds) {

@@ -1,29 +1,30 @@
-// A song file as the XM tool's commands take it: read whole, loaded by the engine, with the
-// number parsing and limits the commands share.
+// A song file as the XM tool's commands take it: read whole and loaded through the engine's
+// public interface, with the number parsing and limits the commands share.
 #pragma once
 
-#include "music/music.h"
-#include "music/xm_loader.h"
+#include "zarnex/xm.h"
 
 #include <string>
-#include <vector>
 
-constexpr int rate = defaultOutputRate;
-constexpr double longestPass = 30 * 60;  // seconds; a song whose orders never come round again stops here
+constexpr int rate = 44100;
+// Seconds: a pass whose orders never come round is cut here.
+constexpr double longestPass = ZX_LONGEST_PASS;
 
 struct Song {
-    std::vector<unsigned char> bytes;
-    Module* module = nullptr;
-    LoadReport report;
-    ~Song();
+    zx_song* song = nullptr;
+    zx_song_info info{};
+    Song() = default;
+    Song(const Song&) = delete;
+    Song& operator=(const Song&) = delete;
+    ~Song() { zx_song_free(song); }
 };
 
 // Prints the reason and returns false when the file cannot be read or is not accepted.
 bool load(const std::string& path, Song& song);
-// The title from the file's header, trailing blanks removed and unprintable bytes shown as '?'.
-std::string songTitle(const Song& song);
 // A positive number of seconds up to a day.
 bool parseSeconds(const char* text, double& seconds);
+// mm:ss.mmm of a number of frames at the tool's rate.
+std::string exactClock(int64_t frames);
 
 // The commands' usage text on standard error; returns 2, the exit code of a bad command line.
 int usage();

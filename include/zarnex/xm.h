@@ -1,0 +1,138 @@
+/* Zarnex XM engine: loads XM modules and renders them to interleaved stereo PCM.
+ *
+ * A song is loaded once and read only from then on; any number of players render it, each at
+ * its own output rate. Rendering is deterministic: the same song, rate and calls give the same
+ * samples on every machine.
+ *
+ * Threads: any function may be called from any thread. A loaded song may be shared by players
+ * on several threads at once; free it only after its last player. One player must not be used
+ * by two threads at the same time (render on the audio thread, or lock around it).
+ *
+ * Errors: every function checks its pointers and numbers and returns an error code for a null
+ * handle or a bad argument; it never crashes on them. Using a handle after it was freed is the
+ * caller's fault. */
+#ifndef ZARNEX_XM_H
+#define ZARNEX_XM_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define ZX_API
+#else
+#define ZX_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct zx_song zx_song;     /* a loaded module */
+typedef struct zx_player zx_player; /* one playback of a song */
+
+typedef enum zx_status {
+    ZX_OK = 0,
+    ZX_ERROR_NULL = -1,     /* a handle or pointer that must be given was null */
+    ZX_ERROR_ARGUMENT = -2, /* a number outside its range */
+    ZX_ERROR_REFUSED = -3,  /* the bytes are not an XM module the engine accepts */
+    ZX_ERROR_MEMORY = -4,   /* out of memory */
+    ZX_ERROR_ENDLESS = -5   /* the order list does not come round within ZX_LONGEST_PASS seconds */
+} zx_status;
+
+#define ZX_RATE_MIN 1000     /* output rates in frames per second */
+#define ZX_RATE_MAX 192000
+#define ZX_FOREVER 0         /* a pass count: play the song without end */
+#define ZX_LONGEST_PASS 3600 /* seconds (and a thousand ticks a second): a pass measured no further */
+
+/* Where a file that ends before the data it declares ran out of bytes. */
+typedef enum zx_part {
+    ZX_PART_NONE = 0, /* the file is whole */
+    ZX_PART_MODULE_HEADER,
+    ZX_PART_PATTERN,
+    ZX_PART_INSTRUMENT_HEADER,
+    ZX_PART_SAMPLE_HEADER,
+    ZX_PART_SAMPLE_DATA
+} zx_part;
+
+typedef struct zx_song_info {
+    char title[21];          /* the song's name, trailing blanks cut, unprintable bytes as '?' */
+    char tracker[21];        /* the program that wrote the file, as it names itself, the same way */
+    int format_version;      /* as the header states it, e.g. 0x0104 */
+    int channels;            /* 1 ... 32 */
+    int orders;              /* entries in the order list */
+    int restart_order;       /* where the song goes on after its last order */
+    int patterns;            /* patterns in the file, or named by the order list if more */
+    int patterns_in_orders;  /* patterns up to the highest one the order list names */
+    int instruments;
+    int samples;             /* over all instruments */
+    int linear_frequencies;  /* 1 linear frequency table, 0 the period table */
+    int speed;               /* ticks per row at the start */
+    int bpm;                 /* tempo at the start */
+    zx_part truncated;       /* where the bytes ran out; ZX_PART_NONE for a whole file */
+    int truncated_pattern;   /* ... the pattern being read there (from 0) */
+    int truncated_instrument; /* ... or the instrument (from 1; 0 none yet) */
+    int truncated_sample;    /* ... and its sample (from 1; 0 the instrument's own header) */
+} zx_song_info;
+
+/* Where a player stands: the row heard last (the last frame rendered), and the time. */
+typedef struct zx_position {
+    int order;       /* order position */
+    int pattern;     /* the pattern played there */
+    int row;
+    int pass;        /* passes completed, from 0 */
+    int64_t frame;   /* frames into the song: rendered since the start, or, after a seek to an
+                        order, since the start of a pass from the top to that order */
+    double seconds;  /* frame / rate */
+} zx_position;
+
+/* A text for a status code; never null. */
+ZX_API const char* zx_status_text(zx_status status);
+
+/* Loads a song from size bytes (copied: data may go once it returns). On success *song is the
+ * new song; otherwise *song is null and, when reason is given, *reason says why in a static
+ * text (ZX_ERROR_REFUSED: what the file lacks). */
+ZX_API zx_status zx_song_load(const void* data, size_t size, zx_song** song, const char** reason);
+/* Frees a song and its data; nothing for null. Its players must be freed first. */
+ZX_API void zx_song_free(zx_song* song);
+/* The song's facts into *info. */
+ZX_API zx_status zx_song_get_info(const zx_song* song, zx_song_info* info);
+/* The pattern at an order position (0 ... orders - 1), or ZX_ERROR_NULL / ZX_ERROR_ARGUMENT. */
+ZX_API int zx_song_order(const zx_song* song, int order);
+/* The rows of a pattern, or ZX_ERROR_NULL / ZX_ERROR_ARGUMENT. */
+ZX_API int zx_song_pattern_rows(const zx_song* song, int pattern);
+/* The frames of one pass from the start at rate: what a player with one pass renders
+ * (ZX_ERROR_ENDLESS when the order list does not come round within ZX_LONGEST_PASS seconds). */
+ZX_API zx_status zx_song_pass_frames(const zx_song* song, int rate, int64_t* frames);
+
+/* A player of song at rate (ZX_RATE_MIN ... ZX_RATE_MAX), at the start of the song, playing
+ * one pass. The song must outlive it. */
+ZX_API zx_status zx_player_new(const zx_song* song, int rate, zx_player** player);
+/* Frees a player; nothing for null. */
+ZX_API void zx_player_free(zx_player* player);
+/* How many passes through the order list to play: 1 (the default), N, or ZX_FOREVER. Counted
+ * from the start or the last seek; a count already played ends the song at once. */
+ZX_API zx_status zx_player_set_passes(zx_player* player, int passes);
+/* 1 once the passes asked for have all been rendered, 0 before, ZX_ERROR_NULL for null. */
+ZX_API int zx_player_ended(const zx_player* player);
+/* Renders up to frames stereo frames (left, right) into out; *rendered (when given) is how many
+ * came before the song ended. The rest of out is filled with silence. */
+ZX_API zx_status zx_player_render_s16(zx_player* player, int16_t* out, size_t frames, size_t* rendered);
+/* The same as 32-bit floats in -1 ... 1: the 16-bit samples divided by 32768, within rounding. */
+ZX_API zx_status zx_player_render_f32(zx_player* player, float* out, size_t frames, size_t* rendered);
+/* Goes to the first row of an order position; the next frame starts there at once. The pass
+ * count starts again there, the orders before it counting as played. */
+ZX_API zx_status zx_player_seek_order(zx_player* player, int order);
+/* Goes to a frame of the song as played from the start: what renders next is, sample for
+ * sample, what a player rendering from the start gives from that frame on. Costs a render of
+ * the song up to there (without output); the pass count starts again from the start. */
+ZX_API zx_status zx_player_seek_frame(zx_player* player, int64_t frame);
+/* The same for a time in seconds (the frame nearest to seconds x rate). */
+ZX_API zx_status zx_player_seek_time(zx_player* player, double seconds);
+/* Where the player stands into *position. */
+ZX_API zx_status zx_player_position(const zx_player* player, zx_position* position);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,338 @@
+// The engine's C interface: songs and players as opaque handles over the loader, the player and
+// the block renderer. Frames are handed out of the engine's float mix block, so the 16-bit and
+// the float output come from the same sums, and a player's frames are those of the offline
+// renderer whatever the sizes asked for.
+#include "zarnex/xm.h"
+
+#include "music/block_renderer.h"
+#include "music/mixer.h"
+#include "music/player.h"
+#include "music/xm_loader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+struct zx_song {
+    Module* module = nullptr;
+    LoadReport report;
+    ~zx_song() { freeModule(module); }
+};
+
+namespace {
+
+// A row start in the block being handed out.
+struct RowMark {
+    int32_t frame;  // in the block
+    int32_t order;
+    int32_t row;
+    int32_t pass;
+};
+
+}  // namespace
+
+struct zx_player {
+    const Module* module = nullptr;
+    int rate = 0;
+    Engine engine;
+    int passes = 1;          // ZX_FOREVER: no end
+    int passesDone = 0;      // since the start or the last seek
+    int64_t frame = 0;       // frames handed out since the start or the last seek
+    int64_t frameBase = 0;   // what frame 0 is in the song, for the position
+    int64_t endFrame = -1;   // where the passes asked for end; -1 not reached yet
+    int32_t handed = 0;      // frames of the mix block handed out
+    int64_t blockStart = 0;  // frame of the mix block's first frame
+    std::vector<RowMark> marks;
+    RowMark before{};        // the row that was playing when the block began
+};
+
+namespace {
+
+void tickPlayed(void* context, Engine& engine, int32_t frame, bool rowStarted) {
+    zx_player& p = *static_cast<zx_player*>(context);
+    if (p.endFrame >= 0) return;
+    if (songPassEnded(engine)) {
+        ++p.passesDone;
+        if (p.passes != ZX_FOREVER && p.passesDone >= p.passes) {
+            p.endFrame = p.blockStart + frame;
+            return;
+        }
+        restartSongPass(engine);
+    }
+    if (rowStarted) p.marks.push_back({frame, engine.player.orderPosition, engine.player.row, p.passesDone});
+}
+
+void nextBlock(zx_player& p) {
+    if (!p.marks.empty()) p.before = p.marks.back();
+    p.marks.clear();
+    p.blockStart = p.frame;
+    const TickWatch watch{tickPlayed, &p};
+    mixSongBlock(p.engine, &watch);
+    p.handed = 0;
+}
+
+// Back to the song's start, nothing handed out.
+void restart(zx_player& p) {
+    startSong(p.engine, p.module, p.rate);
+    p.passesDone = 0;
+    p.frame = 0;
+    p.frameBase = 0;
+    p.endFrame = -1;
+    p.handed = p.engine.blockFrames;
+    p.marks.clear();
+    p.before = RowMark{};
+}
+
+bool ended(const zx_player& p) { return p.endFrame >= 0 && p.frame >= p.endFrame; }
+
+// Hands out up to frames frames through hand(source, offset, count) and returns how many.
+template <typename Hand>
+size_t handOut(zx_player& p, size_t frames, Hand hand) {
+    size_t done = 0;
+    while (done < frames && !ended(p)) {
+        if (p.handed == p.engine.blockFrames) nextBlock(p);
+        int64_t n = std::min<int64_t>(static_cast<int64_t>(frames - done), p.engine.blockFrames - p.handed);
+        if (p.endFrame >= 0) n = std::min(n, p.endFrame - p.frame);
+        hand(p.engine.mixBlock + 2 * static_cast<size_t>(p.handed), done, static_cast<int32_t>(n));
+        p.handed += static_cast<int32_t>(n);
+        p.frame += n;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+// Plays ticks from the song's start without mixing until done(engine, rowStarted) says so after
+// one: the frames before that tick, or -1 when none did within the longest pass.
+template <typename Done>
+int64_t scanFromStart(const Module* module, int rate, Done done) {
+    const auto engine = std::make_unique<Engine>();
+    startSong(*engine, module, rate);
+    const int64_t limit = int64_t{ZX_LONGEST_PASS} * rate;
+    // A header tempo far above the effects' range packs ticks densely: the ticks are bounded too,
+    // so that a hostile file costs seconds at most.
+    const int64_t tickLimit = int64_t{ZX_LONGEST_PASS} * 1000;
+    int64_t frames = 0;
+    for (int64_t ticks = 0; frames <= limit && ticks <= tickLimit; ++ticks) {
+        const bool rowStarts = engine->player.tick == 0;
+        playTick(*engine);
+        if (done(*engine, rowStarts)) return frames;
+        frames += std::max(engine->player.samplesPerTick, 1);
+    }
+    return -1;
+}
+
+void copyText(char (&destination)[21], const char (&source)[20]) {
+    size_t length = 0;
+    for (; length < sizeof source && source[length] != 0; ++length) {
+        const unsigned char c = static_cast<unsigned char>(source[length]);
+        destination[length] = c >= 32 && c < 127 ? static_cast<char>(c) : '?';
+    }
+    while (length > 0 && destination[length - 1] == ' ') --length;
+    destination[length] = 0;
+}
+
+template <typename Body>
+zx_status guarded(Body body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return ZX_ERROR_MEMORY;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* zx_status_text(zx_status status) {
+    switch (status) {
+        case ZX_OK: return "no error";
+        case ZX_ERROR_NULL: return "a required pointer was null";
+        case ZX_ERROR_ARGUMENT: return "an argument is out of range";
+        case ZX_ERROR_REFUSED: return "not an XM module the engine accepts";
+        case ZX_ERROR_MEMORY: return "out of memory";
+        case ZX_ERROR_ENDLESS: return "the order list does not come round";
+    }
+    return "unknown status";
+}
+
+zx_status zx_song_load(const void* data, size_t size, zx_song** song, const char** reason) {
+    if (reason) *reason = nullptr;
+    if (!song) return ZX_ERROR_NULL;
+    *song = nullptr;
+    if (!data && size > 0) return ZX_ERROR_NULL;
+    return guarded([&] {
+        auto loaded = std::make_unique<zx_song>();
+        loaded->module = loadModuleBytes(data, size, &loaded->report);
+        if (!loaded->module) {
+            if (reason) *reason = loaded->report.refusal ? loaded->report.refusal : "it is not an XM module";
+            return ZX_ERROR_REFUSED;
+        }
+        *song = loaded.release();
+        return ZX_OK;
+    });
+}
+
+void zx_song_free(zx_song* song) { delete song; }
+
+zx_status zx_song_get_info(const zx_song* song, zx_song_info* info) {
+    if (!song || !info) return ZX_ERROR_NULL;
+    const Module& m = *song->module;
+    *info = zx_song_info{};
+    copyText(info->title, m.name);
+    copyText(info->tracker, m.trackerName);
+    info->format_version = m.version;
+    info->channels = m.channelCount;
+    info->orders = m.songLength;
+    info->restart_order = m.restartPosition;
+    info->patterns = m.patternCount;
+    info->patterns_in_orders = m.usedPatterns;
+    info->instruments = m.instrumentCount;
+    for (int i = 0; i < m.instrumentCount; ++i) info->samples += m.instruments[i].sampleCount;
+    info->linear_frequencies = (m.flags & linearFrequencies) ? 1 : 0;
+    info->speed = m.defaultSpeed;
+    info->bpm = m.defaultBpm;
+    const LoadReport& r = song->report;
+    info->truncated = static_cast<zx_part>(r.endedIn);
+    info->truncated_pattern = r.pattern;
+    info->truncated_instrument = r.instrument;
+    info->truncated_sample = r.sample;
+    return ZX_OK;
+}
+
+int zx_song_order(const zx_song* song, int order) {
+    if (!song) return ZX_ERROR_NULL;
+    if (order < 0 || order >= song->module->songLength) return ZX_ERROR_ARGUMENT;
+    return song->module->orderTable[order];
+}
+
+int zx_song_pattern_rows(const zx_song* song, int pattern) {
+    if (!song) return ZX_ERROR_NULL;
+    if (pattern < 0 || pattern >= song->module->patternCount) return ZX_ERROR_ARGUMENT;
+    return song->module->patterns[pattern].rows;
+}
+
+zx_status zx_song_pass_frames(const zx_song* song, int rate, int64_t* frames) {
+    if (!song || !frames) return ZX_ERROR_NULL;
+    if (rate < ZX_RATE_MIN || rate > ZX_RATE_MAX) return ZX_ERROR_ARGUMENT;
+    return guarded([&] {
+        *frames = scanFromStart(song->module, rate, [](const Engine& e, bool) { return songPassEnded(e); });
+        return *frames < 0 ? ZX_ERROR_ENDLESS : ZX_OK;
+    });
+}
+
+zx_status zx_player_new(const zx_song* song, int rate, zx_player** player) {
+    if (!player) return ZX_ERROR_NULL;
+    *player = nullptr;
+    if (!song) return ZX_ERROR_NULL;
+    if (rate < ZX_RATE_MIN || rate > ZX_RATE_MAX) return ZX_ERROR_ARGUMENT;
+    return guarded([&] {
+        auto made = std::make_unique<zx_player>();
+        made->module = song->module;
+        made->rate = rate;
+        made->marks.reserve(static_cast<size_t>(maxBlockFrames));
+        restart(*made);
+        *player = made.release();
+        return ZX_OK;
+    });
+}
+
+void zx_player_free(zx_player* player) { delete player; }
+
+zx_status zx_player_set_passes(zx_player* player, int passes) {
+    if (!player) return ZX_ERROR_NULL;
+    if (passes < 0) return ZX_ERROR_ARGUMENT;
+    player->passes = passes;
+    if (passes != ZX_FOREVER && player->passesDone >= passes && player->endFrame < 0) player->endFrame = player->frame;
+    return ZX_OK;
+}
+
+int zx_player_ended(const zx_player* player) {
+    if (!player) return ZX_ERROR_NULL;
+    return ended(*player) ? 1 : 0;
+}
+
+zx_status zx_player_render_s16(zx_player* player, int16_t* out, size_t frames, size_t* rendered) {
+    if (rendered) *rendered = 0;
+    if (!player || (!out && frames > 0)) return ZX_ERROR_NULL;
+    const size_t done = handOut(*player, frames, [out](const float* source, size_t offset, int32_t n) {
+        convertBlock(out + 2 * offset, source, n);
+    });
+    std::fill(out + 2 * done, out + 2 * frames, int16_t{0});
+    if (rendered) *rendered = done;
+    return ZX_OK;
+}
+
+zx_status zx_player_render_f32(zx_player* player, float* out, size_t frames, size_t* rendered) {
+    if (rendered) *rendered = 0;
+    if (!player || (!out && frames > 0)) return ZX_ERROR_NULL;
+    const size_t done = handOut(*player, frames, [out](const float* source, size_t offset, int32_t n) {
+        float* destination = out + 2 * offset;
+        for (int32_t i = 0; i < 2 * n; ++i) destination[i] = std::clamp(source[i], -32768.0f, 32767.0f) / 32768.0f;
+    });
+    std::fill(out + 2 * done, out + 2 * frames, 0.0f);
+    if (rendered) *rendered = done;
+    return ZX_OK;
+}
+
+zx_status zx_player_seek_order(zx_player* player, int order) {
+    if (!player) return ZX_ERROR_NULL;
+    if (order < 0 || order >= player->module->songLength) return ZX_ERROR_ARGUMENT;
+    return guarded([&] {
+        zx_player& p = *player;
+        seekOrder(p.engine, order);
+        // The rest of the block was mixed from where the song stood before.
+        p.handed = p.engine.blockFrames;
+        p.passesDone = 0;
+        p.endFrame = -1;
+        p.marks.clear();
+        p.before = RowMark{0, order, 0, 0};
+        // The time shown is where the order starts in a pass from the top (0 when it does not).
+        bool reached = false;
+        const int64_t start = scanFromStart(p.module, p.rate, [order, &reached](const Engine& e, bool rowStarted) {
+            reached = rowStarted && e.player.orderPosition == order && !songPassEnded(e);
+            return reached || songPassEnded(e);
+        });
+        p.frameBase = (reached ? start : 0) - p.frame;
+        return ZX_OK;
+    });
+}
+
+zx_status zx_player_seek_frame(zx_player* player, int64_t frame) {
+    if (!player) return ZX_ERROR_NULL;
+    if (frame < 0) return ZX_ERROR_ARGUMENT;
+    restart(*player);
+    while (player->frame < frame && !ended(*player)) {
+        const size_t chunk = static_cast<size_t>(std::min<int64_t>(frame - player->frame, INT32_MAX));
+        handOut(*player, chunk, [](const float*, size_t, int32_t) {});
+    }
+    return ZX_OK;
+}
+
+zx_status zx_player_seek_time(zx_player* player, double seconds) {
+    if (!player) return ZX_ERROR_NULL;
+    if (!(seconds >= 0) || seconds * player->rate > 9.0e18) return ZX_ERROR_ARGUMENT;
+    return zx_player_seek_frame(player, std::llround(seconds * player->rate));
+}
+
+zx_status zx_player_position(const zx_player* player, zx_position* position) {
+    if (!player || !position) return ZX_ERROR_NULL;
+    const zx_player& p = *player;
+    RowMark heard = p.before;
+    // The row of the last frame handed out.
+    for (const RowMark& mark : p.marks)
+        if (p.blockStart + mark.frame < p.frame) heard = mark;
+    *position = zx_position{};
+    position->order = heard.order;
+    position->pattern = p.module->orderTable[static_cast<uint8_t>(heard.order)];
+    position->row = heard.row;
+    position->pass = heard.pass;
+    position->frame = p.frameBase + p.frame;
+    position->seconds = static_cast<double>(position->frame) / p.rate;
+    return ZX_OK;
+}
+
+}  // extern "C"

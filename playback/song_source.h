@@ -1,0 +1,54 @@
+// The show's way to its song: five stream operations that the program registers (the platform's
+// song image), the wrappers the loader reads them through, and loading a module by name.
+#pragma once
+
+#include "music/module_source.h"
+#include "music/music.h"
+#include "music/xm_loader.h"
+
+#include <cstdint>
+
+// A resource name: a text, or an integer identifier when text is null.
+struct ResourceName {
+    constexpr ResourceName(uint16_t identifier) : text(nullptr), id(identifier) {}
+    constexpr ResourceName(const char* name) : text(name), id(0) {}
+    const char* text;
+    uint16_t id;
+};
+
+inline constexpr uint16_t songResourceId = 102;
+
+using OpenStreamFunction = ResourceStream* (*)(ResourceName name);
+using CloseStreamFunction = void (*)(ResourceStream* stream);
+using ReadStreamFunction = int32_t (*)(void* destination, int32_t count, ResourceStream* stream);
+using SeekStreamFunction = void (*)(ResourceStream* stream, int32_t offset, int8_t whence);
+using TellStreamFunction = int32_t (*)(ResourceStream* stream);
+
+struct StreamCallbacks {
+    OpenStreamFunction open;
+    CloseStreamFunction close;
+    ReadStreamFunction read;
+    SeekStreamFunction seek;
+    TellStreamFunction tell;
+};
+
+// Stores all five, or clears all five when any is null.
+void setStreamCallbacks(OpenStreamFunction open, CloseStreamFunction close, ReadStreamFunction read,
+                        SeekStreamFunction seek, TellStreamFunction tell);
+bool streamCallbacksRegistered();
+// Registers the platform's song source (openPlatformStream, base/platform.h) with the image
+// stream operations (musicStart does it first; tools and tests that play the linked-in song
+// call it themselves).
+void usePlatformSong();
+
+// The registered operations, called through these. A null stream reads 0 bytes, seeks nowhere
+// and tells 0.
+ResourceStream* registeredOpen(ResourceName name);
+void registeredClose(ResourceStream* stream);
+int32_t registeredRead(void* destination, int32_t count, ResourceStream* stream);
+void registeredSeek(ResourceStream* stream, int32_t offset, int8_t whence);
+int32_t registeredTell(ResourceStream* stream);
+
+// Opens the named stream through the registered operations, loads the module from it and closes
+// it; null when the stream cannot be opened or the module is refused.
+Module* loadModule(ResourceName name, LoadReport* report = nullptr);
