@@ -28,3 +28,31 @@ if(NOT WIN32 AND NOT EMSCRIPTEN)
   endif()
   target_link_libraries(zarnex_xm_shared PRIVATE m)
 endif()
+
+# Installed for other programs: the header, both libraries, a CMake package (find_package(zarnex-xm)
+# gives zarnex::xm, the shared library, and zarnex::xm-static) and a pkg-config file (zarnex-xm).
+# Components: xm-runtime (the shared library) and xm-dev (everything to build against it).
+if(NOT WIN32 AND NOT EMSCRIPTEN)
+  include(GNUInstallDirs)
+  include(CMakePackageConfigHelpers)
+  set(xm_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/zarnex-xm)
+  install(TARGETS zarnex_xm_shared EXPORT zarnex-xm-targets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT xm-runtime NAMELINK_COMPONENT xm-dev)
+  install(TARGETS zarnex_xm EXPORT zarnex-xm-targets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT xm-dev)
+  install(FILES ${PROJECT_SOURCE_DIR}/include/zarnex/xm.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zarnex
+    COMPONENT xm-dev)
+  install(EXPORT zarnex-xm-targets NAMESPACE zarnex:: DESTINATION ${xm_cmake_dir} COMPONENT xm-dev)
+  configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/zarnex-xm-config.cmake.in
+    ${PROJECT_BINARY_DIR}/zarnex-xm-config.cmake INSTALL_DESTINATION ${xm_cmake_dir})
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/zarnex-xm-config-version.cmake
+    COMPATIBILITY SameMajorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/zarnex-xm-config.cmake ${PROJECT_BINARY_DIR}/zarnex-xm-config-version.cmake
+    DESTINATION ${xm_cmake_dir} COMPONENT xm-dev)
+  # The .pc file finds its prefix from where it lies, so that the same file serves /usr and any
+  # other prefix the tree is installed to.
+  set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  file(RELATIVE_PATH XM_PC_PREFIX /${pc_dir} /)
+  string(REGEX REPLACE "/$" "" XM_PC_PREFIX "${XM_PC_PREFIX}")
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/zarnex-xm.pc.in ${PROJECT_BINARY_DIR}/zarnex-xm.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/zarnex-xm.pc DESTINATION ${pc_dir} COMPONENT xm-dev)
+endif()

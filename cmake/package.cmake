@@ -29,7 +29,7 @@ elseif(WIN32)
   endif()
 else()
   # zarnex-xm starts zarnex-xm-play from its own folder.
-  install(TARGETS zarnex zarnex-capture zarnex-xm zarnex-xm-play RUNTIME DESTINATION bin)
+  install(TARGETS zarnex zarnex-capture zarnex-xm zarnex-xm-play RUNTIME DESTINATION bin COMPONENT show)
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_STRIP_FILES ON)
