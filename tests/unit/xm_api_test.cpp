@@ -1,0 +1,318 @@
+// The engine's C interface as a program meets it: bad arguments, refused files, the song's facts,
+// players side by side, passes, exact seeks and the float output.
+#include "zarnex/xm.h"
+
+#include "music/offline_render.h"
+#include "music/xm_loader.h"
+#include "tests/support/example_song.h"
+#include "tools/common/xm_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int rate = 44100;
+
+struct SongFree {
+    void operator()(zx_song* s) const { zx_song_free(s); }
+};
+struct PlayerFree {
+    void operator()(zx_player* p) const { zx_player_free(p); }
+};
+using SongHandle = std::unique_ptr<zx_song, SongFree>;
+using PlayerHandle = std::unique_ptr<zx_player, PlayerFree>;
+
+std::vector<uint8_t> showSongFile() {
+    std::ifstream in(ZARNEX_SONG_FILE, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+SongHandle load(const std::vector<uint8_t>& bytes) {
+    zx_song* song = nullptr;
+    EXPECT_EQ(zx_song_load(bytes.data(), bytes.size(), &song, nullptr), ZX_OK);
+    return SongHandle(song);
+}
+
+PlayerHandle player(const zx_song* song, int passes = 1) {
+    zx_player* p = nullptr;
+    EXPECT_EQ(zx_player_new(song, rate, &p), ZX_OK);
+    EXPECT_EQ(zx_player_set_passes(p, passes), ZX_OK);
+    return PlayerHandle(p);
+}
+
+// frames frames in chunks of chunk frames; stops early where the song ends.
+std::vector<int16_t> render(zx_player* p, size_t frames, size_t chunk = 4096) {
+    std::vector<int16_t> pcm;
+    std::vector<int16_t> block(2 * chunk);
+    while (pcm.size() < 2 * frames) {
+        size_t n = 0;
+        EXPECT_EQ(zx_player_render_s16(p, block.data(), std::min(chunk, frames - pcm.size() / 2), &n), ZX_OK);
+        pcm.insert(pcm.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(2 * n));
+        if (n == 0) break;
+    }
+    return pcm;
+}
+
+TEST(XmApi, NullAndBadArgumentsAreErrors) {
+    const std::vector<uint8_t> bytes = writeXm(exampleSong(4, 2));
+    SongHandle song = load(bytes);
+    PlayerHandle p = player(song.get());
+    zx_song* s = nullptr;
+    zx_player* made = nullptr;
+    int16_t pcm[8];
+    float samples[8];
+    zx_song_info info;
+    ASSERT_EQ(zx_song_get_info(song.get(), &info), ZX_OK);
+    const int orders = info.orders;
+    zx_position position;
+    int64_t frames;
+    const struct {
+        const char* call;
+        int got;
+        int expected;
+    } cases[] = {
+        {"load into null", zx_song_load(bytes.data(), bytes.size(), nullptr, nullptr), ZX_ERROR_NULL},
+        {"load from null", zx_song_load(nullptr, 10, &s, nullptr), ZX_ERROR_NULL},
+        {"info of null", zx_song_get_info(nullptr, &info), ZX_ERROR_NULL},
+        {"info into null", zx_song_get_info(song.get(), nullptr), ZX_ERROR_NULL},
+        {"order of null", zx_song_order(nullptr, 0), ZX_ERROR_NULL},
+        {"order -1", zx_song_order(song.get(), -1), ZX_ERROR_ARGUMENT},
+        {"order past the list", zx_song_order(song.get(), orders), ZX_ERROR_ARGUMENT},
+        {"rows of pattern 99", zx_song_pattern_rows(song.get(), 99), ZX_ERROR_ARGUMENT},
+        {"pass of null", zx_song_pass_frames(nullptr, rate, &frames), ZX_ERROR_NULL},
+        {"pass at 999 Hz", zx_song_pass_frames(song.get(), 999, &frames), ZX_ERROR_ARGUMENT},
+        {"player of null", zx_player_new(nullptr, rate, &made), ZX_ERROR_NULL},
+        {"player into null", zx_player_new(song.get(), rate, nullptr), ZX_ERROR_NULL},
+        {"player at 999 Hz", zx_player_new(song.get(), 999, &made), ZX_ERROR_ARGUMENT},
+        {"player at 192001 Hz", zx_player_new(song.get(), 192001, &made), ZX_ERROR_ARGUMENT},
+        {"passes of null", zx_player_set_passes(nullptr, 1), ZX_ERROR_NULL},
+        {"passes -1", zx_player_set_passes(p.get(), -1), ZX_ERROR_ARGUMENT},
+        {"ended of null", zx_player_ended(nullptr), ZX_ERROR_NULL},
+        {"render null", zx_player_render_s16(nullptr, pcm, 4, nullptr), ZX_ERROR_NULL},
+        {"render into null", zx_player_render_s16(p.get(), nullptr, 4, nullptr), ZX_ERROR_NULL},
+        {"render floats into null", zx_player_render_f32(p.get(), nullptr, 4, nullptr), ZX_ERROR_NULL},
+        {"render floats of null", zx_player_render_f32(nullptr, samples, 4, nullptr), ZX_ERROR_NULL},
+        {"seek order of null", zx_player_seek_order(nullptr, 0), ZX_ERROR_NULL},
+        {"seek order past the list", zx_player_seek_order(p.get(), orders), ZX_ERROR_ARGUMENT},
+        {"seek order -1", zx_player_seek_order(p.get(), -1), ZX_ERROR_ARGUMENT},
+        {"seek frame -1", zx_player_seek_frame(p.get(), -1), ZX_ERROR_ARGUMENT},
+        {"seek time NaN", zx_player_seek_time(p.get(), std::nan("")), ZX_ERROR_ARGUMENT},
+        {"seek time -1", zx_player_seek_time(p.get(), -1.0), ZX_ERROR_ARGUMENT},
+        {"seek time of null", zx_player_seek_time(nullptr, 1.0), ZX_ERROR_NULL},
+        {"position of null", zx_player_position(nullptr, &position), ZX_ERROR_NULL},
+        {"position into null", zx_player_position(p.get(), nullptr), ZX_ERROR_NULL},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.call;
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(made, nullptr);
+    zx_song_free(nullptr);
+    zx_player_free(nullptr);
+    EXPECT_STRNE(zx_status_text(static_cast<zx_status>(-99)), nullptr);
+}
+
+TEST(XmApi, RefusedFilesSayWhy) {
+    const std::vector<uint8_t> text = {'n', 'o', 't', ' ', 'x', 'm'};
+    std::vector<uint8_t> noChannels = writeXm(exampleSong(4, 1));
+    noChannels[68] = 0;  // the header's channel count
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"text", text, "it does not start with the module signature"},
+        {"nothing", {}, "it does not start with the module signature"},
+        {"no channels", noChannels, "its channel count is not 1 to 32"},
+    };
+    for (const auto& c : cases) {
+        zx_song* song = reinterpret_cast<zx_song*>(1);
+        const char* reason = nullptr;
+        EXPECT_EQ(zx_song_load(c.bytes.data(), c.bytes.size(), &song, &reason), ZX_ERROR_REFUSED) << c.what;
+        EXPECT_EQ(song, nullptr) << c.what;
+        EXPECT_STREQ(reason, c.reason) << c.what;
+    }
+}
+
+TEST(XmApi, FactsOfTheShowSong) {
+    SongHandle song = load(showSongFile());
+    zx_song_info info{};
+    ASSERT_EQ(zx_song_get_info(song.get(), &info), ZX_OK);
+    EXPECT_STREQ(info.title, "Zarnex");
+    EXPECT_STREQ(info.tracker, "Zarnex composer");
+    EXPECT_EQ(info.format_version, 0x0104);
+    EXPECT_EQ(info.channels, 8);
+    EXPECT_EQ(info.orders, 18);
+    EXPECT_EQ(info.restart_order, 2);
+    EXPECT_EQ(info.truncated, ZX_PART_NONE);
+    EXPECT_EQ(zx_song_order(song.get(), 17), 17);
+    EXPECT_EQ(zx_song_pattern_rows(song.get(), 0), 64);
+    int64_t frames = 0;
+    ASSERT_EQ(zx_song_pass_frames(song.get(), rate, &frames), ZX_OK);
+    EXPECT_EQ(frames, 6032880);
+}
+
+// What the interface renders is what the engine's offline renderer gives (whose golden hashes
+// pin it), whatever the chunk sizes, and one pass is as long as the song says.
+TEST(XmApi, RendersTheEnginesFramesAndOnePass) {
+    const std::vector<uint8_t> bytes = showSongFile();
+    SongHandle song = load(bytes);
+    Module* module = loadModuleBytes(bytes.data(), bytes.size());
+    ASSERT_NE(module, nullptr);
+    Engine engine;
+    ASSERT_TRUE(beginOfflineRender(engine, module, rate));
+    std::vector<int16_t> reference(2 * 20 * rate);
+    renderFrames(engine, reference.data(), 20 * rate);
+    freeModule(module);
+
+    PlayerHandle p = player(song.get());
+    EXPECT_EQ(render(p.get(), 20 * rate, 1000), reference);
+    PlayerHandle odd = player(song.get());
+    EXPECT_EQ(render(odd.get(), 20 * rate, 777), reference);
+
+    int64_t passFrames = 0;
+    ASSERT_EQ(zx_song_pass_frames(song.get(), rate, &passFrames), ZX_OK);
+    EXPECT_EQ(zx_player_ended(p.get()), 0);
+    const std::vector<int16_t> rest = render(p.get(), 10'000'000);
+    EXPECT_EQ(static_cast<int64_t>(rest.size() / 2) + 20 * rate, passFrames);
+    EXPECT_EQ(zx_player_ended(p.get()), 1);
+    int16_t pcm[4] = {1, 1, 1, 1};
+    size_t n = 9;
+    EXPECT_EQ(zx_player_render_s16(p.get(), pcm, 2, &n), ZX_OK);
+    EXPECT_EQ(n, 0u);
+    EXPECT_EQ(pcm[3], 0);  // silence after the end
+}
+
+TEST(XmApi, PlayersSharingASongInterleavedEqualTheirSoloRenders) {
+    const std::vector<uint8_t> bytes = writeXm(exampleSong(8, 2));
+    SongHandle song = load(bytes);
+    const std::vector<int16_t> solo = render(player(song.get()).get(), 3 * rate);
+    zx_player* slower = nullptr;
+    ASSERT_EQ(zx_player_new(song.get(), 22050, &slower), ZX_OK);
+    PlayerHandle slow(slower);
+    const std::vector<int16_t> soloSlow = render(slow.get(), 3 * 22050);
+    ASSERT_EQ(zx_player_seek_frame(slow.get(), 0), ZX_OK);
+
+    PlayerHandle a = player(song.get()), b = player(song.get());
+    std::vector<int16_t> ra, rb, rs;
+    for (int block = 0; block < 126; ++block) {
+        for (auto [p, out, frames] : {std::tuple{a.get(), &ra, 1050}, std::tuple{b.get(), &rb, 1050},
+                                      std::tuple{slow.get(), &rs, 525}}) {
+            const std::vector<int16_t> part = render(p, static_cast<size_t>(frames));
+            out->insert(out->end(), part.begin(), part.end());
+        }
+    }
+    EXPECT_EQ(ra, solo);
+    EXPECT_EQ(rb, solo);
+    EXPECT_EQ(rs, soloSlow);
+}
+
+// After a seek to a time, the frames are those of a render from the start from that frame on.
+TEST(XmApi, SeekToATimeIsExact) {
+    const std::vector<uint8_t> bytes = writeXm(exampleSong(8, 2));
+    SongHandle song = load(bytes);
+    int64_t passFrames = 0;
+    ASSERT_EQ(zx_song_pass_frames(song.get(), rate, &passFrames), ZX_OK);
+    const std::vector<int16_t> continuous = render(player(song.get(), ZX_FOREVER).get(), passFrames + 2 * rate);
+    // A row at speed 6, 125 BPM is 5292 frames.
+    const int64_t frames[] = {0, 5292 * 7, 5292 * 7 + 1234, 44100 * 3 + 17, passFrames - 10, passFrames + 5000};
+    for (int64_t frame : frames) {
+        PlayerHandle p = player(song.get(), ZX_FOREVER);
+        render(p.get(), 3000);  // where it stood before does not matter
+        ASSERT_EQ(zx_player_seek_frame(p.get(), frame), ZX_OK);
+        const std::vector<int16_t> after = render(p.get(), rate);
+        const std::vector<int16_t> expected(continuous.begin() + 2 * frame, continuous.begin() + 2 * (frame + rate));
+        EXPECT_TRUE(after == expected) << "frame " << frame;
+    }
+    PlayerHandle p = player(song.get(), ZX_FOREVER);
+    ASSERT_EQ(zx_player_seek_time(p.get(), 1.5), ZX_OK);
+    zx_position at{};
+    zx_player_position(p.get(), &at);
+    EXPECT_EQ(at.frame, 66150);
+    // A player of one pass, moved past its end, has ended.
+    PlayerHandle once = player(song.get());
+    ASSERT_EQ(zx_player_seek_frame(once.get(), passFrames + 5000), ZX_OK);
+    EXPECT_EQ(zx_player_ended(once.get()), 1);
+}
+
+TEST(XmApi, SeekToAnOrderStartsItsFirstRowAndItsPass) {
+    SongHandle song = load(showSongFile());
+    int64_t passFrames = 0;
+    ASSERT_EQ(zx_song_pass_frames(song.get(), rate, &passFrames), ZX_OK);
+    PlayerHandle p = player(song.get());
+    render(p.get(), 5 * rate);
+    ASSERT_EQ(zx_player_seek_order(p.get(), 16), ZX_OK);
+    render(p.get(), 10);
+    zx_position at{};
+    ASSERT_EQ(zx_player_position(p.get(), &at), ZX_OK);
+    EXPECT_EQ(at.order, 16);
+    EXPECT_EQ(at.pattern, 16);
+    EXPECT_EQ(at.row, 0);
+    // The time shown is where the order starts in a pass from the top.
+    PlayerHandle fromStart = player(song.get());
+    for (const auto& [frame, order] : {std::pair{at.frame - 10, 15}, std::pair{at.frame - 9, 16}}) {
+        ASSERT_EQ(zx_player_seek_frame(fromStart.get(), frame), ZX_OK);
+        zx_position there{};
+        zx_player_position(fromStart.get(), &there);
+        EXPECT_EQ(there.order, order) << frame;
+    }
+    // The pass from here ends where the song's pass ends.
+    const std::vector<int16_t> rest = render(p.get(), 10'000'000);
+    EXPECT_EQ(at.frame + static_cast<int64_t>(rest.size() / 2), passFrames);
+}
+
+TEST(XmApi, PassesAndPosition) {
+    XmSong xm = exampleSong(8, 2);
+    xm.restartPosition = 0;  // the second pass is the first again
+    SongHandle song = load(writeXm(xm));
+    int64_t passFrames = 0;
+    ASSERT_EQ(zx_song_pass_frames(song.get(), rate, &passFrames), ZX_OK);
+    PlayerHandle twice = player(song.get(), 2);
+    const std::vector<int16_t> pcm = render(twice.get(), 10'000'000);
+    EXPECT_EQ(static_cast<int64_t>(pcm.size() / 2), 2 * passFrames);
+    zx_position at{};
+    zx_player_position(twice.get(), &at);
+    zx_song_info info{};
+    zx_song_get_info(song.get(), &info);
+    EXPECT_EQ(at.pass, 1);
+    EXPECT_EQ(at.order, info.orders - 1);
+    EXPECT_EQ(at.row, 63);
+
+    PlayerHandle p = player(song.get());
+    render(p.get(), 5292 * 3 + 1);  // the first frame of row 3
+    zx_player_position(p.get(), &at);
+    EXPECT_EQ(at.order, 0);
+    EXPECT_EQ(at.row, 3);
+    EXPECT_EQ(at.pass, 0);
+    EXPECT_DOUBLE_EQ(at.seconds, (5292.0 * 3 + 1) / rate);
+}
+
+TEST(XmApi, FloatOutputIsTheShortOutputWithinRounding) {
+    SongHandle song = load(showSongFile());
+    PlayerHandle shorts = player(song.get()), floats = player(song.get());
+    ASSERT_EQ(zx_player_seek_time(shorts.get(), 60), ZX_OK);
+    ASSERT_EQ(zx_player_seek_time(floats.get(), 60), ZX_OK);
+    const size_t frames = 5 * rate;
+    std::vector<int16_t> s(2 * frames);
+    std::vector<float> f(2 * frames);
+    size_t n = 0;
+    ASSERT_EQ(zx_player_render_s16(shorts.get(), s.data(), frames, &n), ZX_OK);
+    ASSERT_EQ(zx_player_render_f32(floats.get(), f.data(), frames, &n), ZX_OK);
+    ASSERT_EQ(n, frames);
+    bool audible = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        ASSERT_LE(std::abs(f[i] * 32768.0f - s[i]), 0.5f) << i;
+        ASSERT_LE(std::abs(f[i]), 1.0f);
+        audible = audible || std::abs(s[i]) > 1000;
+    }
+    EXPECT_TRUE(audible);
+}
+
+}  // namespace
