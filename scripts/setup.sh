@@ -45,7 +45,7 @@ windows_packages=(
 # The end-to-end tests: a private X server, keys, screenshots, a sound server, audio tools.
 e2e_packages=(
   xvfb xdotool x11-apps x11-utils imagemagick tmux
-  pulseaudio pulseaudio-utils sox libsox-fmt-all python3
+  pulseaudio pulseaudio-utils sox libsox-fmt-all python3 lintian
 )
 # The show as a web page: its compiler and a local server for it.
 web_packages=(emscripten python3)
