@@ -24,7 +24,9 @@ zarnex_win32_show(zarnex resources/zarnex.rc)
 set_target_properties(zarnex PROPERTIES OUTPUT_NAME zarnex SUFFIX .exe)
 set_source_files_properties(resources/zarnex.rc PROPERTIES OBJECT_DEPENDS
   "${ZARNEX_SONG};${CMAKE_CURRENT_SOURCE_DIR}/resources/zarnex.ico;${CMAKE_CURRENT_SOURCE_DIR}/resources/zarnex.manifest")
-target_include_directories(zarnex PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/resources)
+# The version resource takes project()'s version.
+configure_file(resources/version.h.in ${PROJECT_BINARY_DIR}/resources/zarnex_version.h @ONLY)
+target_include_directories(zarnex PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/resources ${PROJECT_BINARY_DIR}/resources)
 
 # The Wine tests' probes, and the raster's advance widths for comparison with the native one.
 set(ZARNEX_FONT_RASTER zarnex_win32_font)

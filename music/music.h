@@ -83,6 +83,7 @@ struct RowFlow {
 
 // The song as loaded; nothing changes it while it plays.
 struct Module {
+    const PatternCell* emptyCells;  // shared by the patterns without data; null when none
     char name[20];         // the header's bytes as they stand
     char trackerName[20];  // the program that wrote the file, as it names itself
     uint16_t version;      // the format version the header states

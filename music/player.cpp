@@ -19,9 +19,8 @@
 
 namespace {
 
-// Missing instruments play this. Not const: zeroed storage costs the executable nothing, a
-// constant record would cost its full size; nothing writes it.
-Instrument emptyInstrument;
+// Missing instruments play this.
+constexpr Instrument emptyInstrument{};
 
 // The pattern at an order position, or null when there is nothing that may be read: a position
 // outside the order table, a pattern number beyond the allocated ones or a pattern without rows.

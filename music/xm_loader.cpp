@@ -108,9 +108,11 @@ PatternCell* allocateCells(int rows, int channels) {
 }
 
 // Patterns without data (packed size 0, or named by the order table only) share one block of
-// empty cells, read only: a few header bytes must not cost tens of kilobytes each. Not const:
-// zeroed storage costs the executable nothing, a constant block would cost its full size.
-PatternCell emptyCells[maxRows * maxChannels];
+// empty cells per module, read only: a few header bytes must not cost tens of kilobytes each.
+const PatternCell* emptyCellsOf(Module* module) {
+    if (!module->emptyCells) module->emptyCells = new PatternCell[maxRows * static_cast<size_t>(module->channelCount)]{};
+    return module->emptyCells;
+}
 
 void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
     const int channels = module->channelCount;
@@ -130,8 +132,9 @@ void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
         if (p < module->patternCount) {
             Pattern& pattern = module->patterns[p];
             pattern.rows = rows;
-            pattern.cells = emptyCells;
-            if (packedSize != 0) {
+            if (packedSize == 0) {
+                pattern.cells = emptyCellsOf(module);
+            } else {
                 PatternCell* cells = allocateCells(rows, channels);
                 pattern.cells = cells;
                 const size_t size = static_cast<size_t>(std::min<int64_t>(packedSize, in.remaining()));
@@ -146,7 +149,7 @@ void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
     }
     for (int p = storedPatterns; p < module->usedPatterns; ++p) {
         module->patterns[p].rows = 64;
-        module->patterns[p].cells = emptyCells;
+        module->patterns[p].cells = emptyCellsOf(module);
     }
 }
 
@@ -383,8 +386,9 @@ bool freeModule(Module* module) {
     }
     delete[] module->instruments;
     for (int p = 0; p < module->patternCount && module->patterns; ++p)
-        if (module->patterns[p].cells != emptyCells) delete[] module->patterns[p].cells;
+        if (module->patterns[p].cells != module->emptyCells) delete[] module->patterns[p].cells;
     delete[] module->patterns;
+    delete[] module->emptyCells;
     delete module;
     return true;
 }

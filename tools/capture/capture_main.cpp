@@ -2,6 +2,7 @@
 // with a frame-exact clock, and writes the video, the music, stills and a contact sheet.
 #include "app/entry.h"
 #include "app/show.h"
+#include "music/music.h"
 #include "tools/capture/contact_sheet.h"
 #include "tools/capture/platform_headless.h"
 #include "tools/capture/options.h"
@@ -26,7 +27,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int audioRate = 44100;
+// The music as the show plays it.
+constexpr int audioRate = defaultOutputRate;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "zarnex-capture: %s\n", message.c_str());
