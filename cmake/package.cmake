@@ -69,9 +69,13 @@ or playing it on the sound device (zarnex-xm).")
   set(CPACK_DEBIAN_SHOW_PACKAGE_RECOMMENDS ffmpeg)
 
   set(CPACK_DEBIAN_XM-RUNTIME_PACKAGE_SECTION libs)
-  # A shlibs file, so that programs built on the library depend on this package.
-  set(CPACK_DEBIAN_XM-RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
+  # A shlibs file, so that programs built on the library depend on this package (only a package
+  # with a shared library gets one), and the trigger that runs ldconfig once per dpkg run.
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/libzarnex-xm1.triggers ${PROJECT_BINARY_DIR}/packaging/xm-runtime/triggers
+    COPYONLY)
+  set(CPACK_DEBIAN_XM-RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/packaging/xm-runtime/triggers)
   set(CPACK_DEBIAN_XM-RUNTIME_DESCRIPTION "XM tracker-music engine of the Zarnex show
 Loads XM songs from memory or from a caller's stream and renders them to
 16-bit stereo PCM, through a small C interface.
@@ -107,6 +111,13 @@ package (find_package(zarnex-xm), target zarnex::xm) and a pkg-config file
   foreach(page IN LISTS manpages)
     string(REGEX REPLACE ".*\\." "" section ${page})
     install(FILES ${PROJECT_BINARY_DIR}/packaging/${page}.gz DESTINATION share/man/man${section} COMPONENT show)
+  endforeach()
+  # Lintian tags that cannot be mended from here, each with its reason in the file.
+  foreach(component IN ITEMS xm-runtime xm-dev)
+    string(TOUPPER ${component} name)
+    set(package ${CPACK_DEBIAN_${name}_PACKAGE_NAME})
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/${package}.lintian-overrides DESTINATION share/lintian/overrides
+      RENAME ${package} COMPONENT ${component})
   endforeach()
   foreach(component IN ITEMS show xm-runtime xm-dev)
     string(TOUPPER ${component} name)
