@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The three packages, packed from the built release, win32 and web trees: the Debian package
-# declares every library its programs load and holds them, and they run from a scratch root;
-# the zips hold exactly what ships, the files as built.
+# The packages, packed from the built release, win32 and web trees: the three Debian packages hold
+# exactly their files, declare every library their programs load, pass lintian, and work from a
+# scratch root, where a program builds on the engine through CMake and through pkg-config; the
+# zips hold exactly what ships, the files as built.
 source "$(dirname "$0")/lib/native.sh"
 for tree in release win32 web; do
   [ -f "$ZARNEX_BUILD_ROOT/$tree/CPackConfig.cmake" ] || zx_fail "the $tree tree is not configured"
@@ -10,6 +11,7 @@ zx_need "$ZX_SHOW"
 zx_need "$ZX_CAPTURE"
 [ -f "$ZARNEX_BUILD_ROOT/win32/zarnex.exe" ] || zx_fail "the win32 tree is not built"
 [ -f "$ZARNEX_BUILD_ROOT/web/zarnex.wasm" ] || zx_fail "the web tree is not built"
+command -v lintian >/dev/null || zx_fail "lintian is missing (./scripts/setup.sh --tests)"
 
 packages=$ZX_TMP/packages
 for tree in release win32 web; do
@@ -25,37 +27,84 @@ one() {  # glob: the one package that matches it
 zip_list() {  # zip file: its entries, sorted
   python3 -c 'import sys, zipfile; print("\n".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$1"
 }
+deb_list() {  # deb file: its files and links, sorted
+  dpkg-deb -c "$1" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | LC_ALL=C sort
+}
 expect_list() {  # what, expected (one entry a line), actual
   [ "$2" = "$3" ] || zx_fail "$1 holds:"$'\n'"$3"$'\n'"expected:"$'\n'"$2"
 }
 
-# --- Debian package ---
-deb=$(one 'zarnex_*.deb')
-[ "$(dpkg-deb -f "$deb" Package)" = zarnex ] || zx_fail "package name"
-[ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || zx_fail "architecture"
-programs="usr/bin/zarnex
-usr/bin/zarnex-capture
-usr/bin/zarnex-xm
-usr/bin/zarnex-xm-play"
-expect_list "$deb" "$programs" "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | sort)"
+# --- Debian packages ---
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$ZARNEX_BUILD_ROOT/release/CMakeCache.txt")
+arch=$(dpkg --print-architecture)
+show=$(one "zarnex_${version}_$arch.deb")
+lib=$(one "libzarnex-xm1_${version}_$arch.deb")
+dev=$(one "libzarnex-xm-dev_${version}_$arch.deb")
+debs=("$packages"/*.deb)
+[ ${#debs[@]} -eq 3 ] || zx_fail "expected three Debian packages, found: ${debs[*]}"
+programs="usr/bin/zarnex usr/bin/zarnex-capture usr/bin/zarnex-xm usr/bin/zarnex-xm-play"
+# Package, section and files beside its doc folder's copyright and changelog.gz.
+while read -r deb package section files; do
+  [ "$(dpkg-deb -f "$deb" Package)" = "$package" ] || zx_fail "$deb: package name"
+  [ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || zx_fail "$package: architecture"
+  [ "$(dpkg-deb -f "$deb" Section)" = "$section" ] || zx_fail "$package: section"
+  files+=" usr/share/doc/$package/changelog.gz usr/share/doc/$package/copyright"
+  expect_list "$package" "$(tr ' ' '\n' <<<"$files" | LC_ALL=C sort)" "$(deb_list "$deb")"
+done <<LIST
+$show zarnex misc $programs usr/share/man/man6/zarnex.6.gz usr/share/man/man1/zarnex-capture.1.gz usr/share/man/man1/zarnex-xm.1.gz usr/share/man/man1/zarnex-xm-play.1.gz
+$lib libzarnex-xm1 libs usr/lib/libzarnex-xm.so.1 usr/lib/libzarnex-xm.so.$version usr/share/lintian/overrides/libzarnex-xm1
+$dev libzarnex-xm-dev libdevel usr/include/zarnex/xm.h usr/lib/libzarnex-xm.a usr/lib/libzarnex-xm.so usr/lib/pkgconfig/zarnex-xm.pc usr/lib/cmake/zarnex-xm/zarnex-xm-config.cmake usr/lib/cmake/zarnex-xm/zarnex-xm-config-version.cmake usr/lib/cmake/zarnex-xm/zarnex-xm-targets.cmake usr/lib/cmake/zarnex-xm/zarnex-xm-targets-release.cmake usr/share/lintian/overrides/libzarnex-xm-dev
+LIST
+[ "$(dpkg-deb -f "$dev" Depends)" = "libzarnex-xm1 (= $version)" ] ||
+  zx_fail "libzarnex-xm-dev Depends: $(dpkg-deb -f "$dev" Depends)"
+# Programs built on the library come to depend on its package through its shlibs file.
+dpkg-deb --ctrl-tarfile "$lib" | tar -xO ./shlibs | grep -qxF "libzarnex-xm 1 libzarnex-xm1 (>= $version)" ||
+  zx_fail "libzarnex-xm1 has no shlibs line for its library"
 
-# Every shared library a program is linked with comes from a package that Depends names.
-depends=$(dpkg-deb -f "$deb" Depends)
+# Whoever packs names the maintainer, as Debian's tools take it from the environment.
+DEBFULLNAME="Ann Packer" DEBEMAIL=ann@zarnex.org cpack --config "$ZARNEX_BUILD_ROOT/release/CPackConfig.cmake" \
+  -B "$ZX_TMP/packed-by" >/dev/null 2>&1 || zx_fail "cpack with DEBFULLNAME and DEBEMAIL"
+for deb in "$ZX_TMP/packed-by"/*.deb; do
+  [ "$(dpkg-deb -f "$deb" Maintainer)" = "Ann Packer <ann@zarnex.org>" ] ||
+    zx_fail "$(basename "$deb"): Maintainer $(dpkg-deb -f "$deb" Maintainer)"
+done
+
+# Lintian finds no error and no warning (what cannot be mended is overridden in the package, with
+# the reason beside it).
+lintian "$show" "$lib" "$dev" >"$ZX_TMP/lintian.txt" 2>"$ZX_TMP/lintian.err" ||
+  grep -q '^[EW]: ' "$ZX_TMP/lintian.txt" || { cat "$ZX_TMP/lintian.err" >&2; zx_fail "lintian did not run"; }
+if grep '^[EW]: ' "$ZX_TMP/lintian.txt" >&2; then
+  zx_fail "lintian finds errors or warnings (above)"
+fi
+
+# Every shared library a program is linked with comes from a package that the show's Depends
+# names: the engine's from libzarnex-xm1, unpacked beside the programs, the rest from the system.
+depends=$(dpkg-deb -f "$show" Depends)
 echo "Depends: $depends"
 declared() {  # package: named by Depends, alone or as an alternative
   tr ',|' '\n\n' <<<"$depends" | awk '{print $1}' | grep -qxF "$1"
 }
 scratch=$ZX_TMP/root
-dpkg-deb -x "$deb" "$scratch"
+for deb in "$show" "$lib" "$dev"; do
+  dpkg-deb -x "$deb" "$scratch"
+done
+export LD_LIBRARY_PATH=$scratch/usr/lib
 for program in $programs; do
   [ -x "$scratch/$program" ] || zx_fail "$program is not executable"
   ldd "$scratch/$program" >"$ZX_TMP/ldd.txt" 2>/dev/null || true  # a static program needs nothing
   while read -r needed; do
-    library=$(awk -v name="$needed" '$1 == name && $2 == "=>" {print $3}' "$ZX_TMP/ldd.txt")
+    # ldd names most libraries "NAME => PATH", the dynamic loader by its path alone.
+    library=$(awk -v name="$needed" '$1 == name && $2 == "=>" {print $3}
+      $1 ~ "^/" && $1 ~ "/" name "$" {print $1}' "$ZX_TMP/ldd.txt")
     [ -n "$library" ] || zx_fail "$program needs $needed, which is not found"
-    owner=$(dpkg -S "$library" 2>/dev/null || dpkg -S "$(readlink -f "$library")" 2>/dev/null) ||
-      zx_fail "no package owns $library ($program)"
-    owner=${owner%%:*}
+    if [ "${library#"$scratch"/}" != "$library" ]; then
+      deb_list "$lib" | grep -qxF "${library#"$scratch"/}" || zx_fail "$program loads $library, not from libzarnex-xm1"
+      owner=libzarnex-xm1
+    else
+      owner=$(dpkg -S "$library" 2>/dev/null || dpkg -S "$(readlink -f "$library")" 2>/dev/null) ||
+        zx_fail "no package owns $library ($program)"
+      owner=${owner%%:*}
+    fi
     declared "$owner" || zx_fail "$program needs $needed from $owner, which Depends does not name"
   done < <(objdump -p "$scratch/$program" | awk '$1 == "NEEDED" {print $2}')
 done
@@ -73,6 +122,22 @@ grep -qx "channels: 8" "$ZX_TMP/info.txt" || zx_fail "zarnex-xm info: $(cat "$ZX
   zx_fail "zarnex-capture of the release tree"
 cmp -s "$ZX_TMP/capture/still-025.00s.png" "$ZX_TMP/reference/still-025.00s.png" ||
   zx_fail "the installed capture's still differs from the release tree's"
+
+# The example builds on the unpacked library packages, through find_package and through
+# pkg-config, and both builds render the song as the installed zarnex-xm does.
+example=$ZARNEX_SOURCE/examples/render_wav
+song=$ZARNEX_SOURCE/resources/song.xm
+"$scratch/usr/bin/zarnex-xm" render "$song" "$ZX_TMP/reference.wav" --pass >/dev/null || zx_fail "installed zarnex-xm render"
+{ cmake -S "$example" -B "$ZX_TMP/example" -DCMAKE_PREFIX_PATH="$scratch/usr" && cmake --build "$ZX_TMP/example"; } \
+  >"$ZX_TMP/example.log" 2>&1 || { cat "$ZX_TMP/example.log" >&2; zx_fail "the example does not build through find_package"; }
+flags=$(PKG_CONFIG_PATH=$scratch/usr/lib/pkgconfig pkg-config --cflags --libs zarnex-xm) ||
+  zx_fail "pkg-config does not find zarnex-xm"
+# shellcheck disable=SC2086  # the flags are words
+cc "$example/render_wav.c" $flags -o "$ZX_TMP/render_wav" || zx_fail "the example does not build with: $flags"
+for program in "$ZX_TMP/example/render_wav" "$ZX_TMP/render_wav"; do
+  "$program" "$song" "$ZX_TMP/example.wav" || zx_fail "$program $song"
+  cmp "$ZX_TMP/example.wav" "$ZX_TMP/reference.wav" || zx_fail "$program renders other samples than zarnex-xm"
+done
 
 # --- Windows zip ---
 win=$(one 'zarnex-*-win32.zip')
@@ -94,7 +159,7 @@ for file in index.html zarnex.js zarnex.wasm; do
   cmp "$ZX_TMP/web/$file" "$ZARNEX_BUILD_ROOT/web/$file" || zx_fail "the zip's $file is not the built one"
 done
 
-for file in "$deb" "$win" "$web"; do
+for file in "${debs[@]}" "$win" "$web"; do
   echo "$(basename "$file"): $(stat -c %s "$file") bytes"
 done
 echo ok
