@@ -147,7 +147,7 @@ zx_status guarded(Body body) {
 
 extern "C" {
 
-const char* zx_status_text(zx_status status) {
+const char* zx_status_text(int status) {
     switch (status) {
         case ZX_OK: return "no error";
         case ZX_ERROR_NULL: return "a required pointer was null";

@@ -85,8 +85,8 @@ typedef struct zx_position {
     double seconds;  /* frame / rate */
 } zx_position;
 
-/* A text for a status code; never null. */
-ZX_API const char* zx_status_text(zx_status status);
+/* A text for a status code (any number: an unknown one has a text too); never null. */
+ZX_API const char* zx_status_text(int status);
 
 /* Loads a song from size bytes (copied: data may go once it returns). On success *song is the
  * new song; otherwise *song is null and, when reason is given, *reason says why in a static

@@ -116,7 +116,8 @@ TEST(XmApi, NullAndBadArgumentsAreErrors) {
     EXPECT_EQ(made, nullptr);
     zx_song_free(nullptr);
     zx_player_free(nullptr);
-    EXPECT_STRNE(zx_status_text(static_cast<zx_status>(-99)), nullptr);
+    EXPECT_STREQ(zx_status_text(-99), "unknown status");
+    EXPECT_STREQ(zx_status_text(ZX_ERROR_REFUSED), "not an XM module the engine accepts");
 }
 
 TEST(XmApi, RefusedFilesSayWhy) {
