@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the release, win32 and web trees and packs what each ships into build/packages: the
-# Debian package (zarnex, zarnex-capture, zarnex-xm), the Windows zip and the web page's zip.
+# Debian packages (zarnex: the show and its tools; libzarnex-xm1: the engine's shared library;
+# libzarnex-xm-dev: building on it), the Windows zip and the web page's zip. The Debian packages'
+# maintainer is "$DEBFULLNAME <$DEBEMAIL>" when those are set (else ZARNEX_DEB_MAINTAINER, a
+# cache variable of the release tree).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 trees=(release win32 web)
