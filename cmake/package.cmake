@@ -112,8 +112,13 @@ package (find_package(zarnex-xm), target zarnex::xm) and a pkg-config file
     string(REGEX REPLACE ".*\\." "" section ${page})
     install(FILES ${PROJECT_BINARY_DIR}/packaging/${page}.gz DESTINATION share/man/man${section} COMPONENT show)
   endforeach()
-  # Lintian tags that cannot be mended from here, each with its reason in the file.
-  foreach(component IN ITEMS xm-runtime xm-dev)
+  # Lintian tags that cannot be mended from here, each with its reason in the file; the .pc file's
+  # only while the engine installs to lib/ rather than the multiarch folder.
+  set(overridden xm-runtime)
+  if(NOT CMAKE_INSTALL_LIBDIR MATCHES "/")
+    list(APPEND overridden xm-dev)
+  endif()
+  foreach(component IN LISTS overridden)
     string(TOUPPER ${component} name)
     set(package ${CPACK_DEBIAN_${name}_PACKAGE_NAME})
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/${package}.lintian-overrides DESTINATION share/lintian/overrides

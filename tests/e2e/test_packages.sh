@@ -35,7 +35,11 @@ expect_list() {  # what, expected (one entry a line), actual
 }
 
 # --- Debian packages ---
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$ZARNEX_BUILD_ROOT/release/CMakeCache.txt")
+cache=$ZARNEX_BUILD_ROOT/release/CMakeCache.txt
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$cache")
+libdir=usr/$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$cache")  # lib, or the multiarch lib/TRIPLET
+dev_override=
+[ "$libdir" = usr/lib ] && dev_override=usr/share/lintian/overrides/libzarnex-xm-dev  # the .pc file's place
 arch=$(dpkg --print-architecture)
 show=$(one "zarnex_${version}_$arch.deb")
 lib=$(one "libzarnex-xm1_${version}_$arch.deb")
@@ -52,8 +56,8 @@ while read -r deb package section files; do
   expect_list "$package" "$(tr ' ' '\n' <<<"$files" | LC_ALL=C sort)" "$(deb_list "$deb")"
 done <<LIST
 $show zarnex misc $programs usr/share/man/man6/zarnex.6.gz usr/share/man/man1/zarnex-capture.1.gz usr/share/man/man1/zarnex-xm.1.gz usr/share/man/man1/zarnex-xm-play.1.gz
-$lib libzarnex-xm1 libs usr/lib/libzarnex-xm.so.1 usr/lib/libzarnex-xm.so.$version usr/share/lintian/overrides/libzarnex-xm1
-$dev libzarnex-xm-dev libdevel usr/include/zarnex/xm.h usr/lib/libzarnex-xm.a usr/lib/libzarnex-xm.so usr/lib/pkgconfig/zarnex-xm.pc usr/lib/cmake/zarnex-xm/zarnex-xm-config.cmake usr/lib/cmake/zarnex-xm/zarnex-xm-config-version.cmake usr/lib/cmake/zarnex-xm/zarnex-xm-targets.cmake usr/lib/cmake/zarnex-xm/zarnex-xm-targets-release.cmake usr/share/lintian/overrides/libzarnex-xm-dev
+$lib libzarnex-xm1 libs $libdir/libzarnex-xm.so.1 $libdir/libzarnex-xm.so.$version usr/share/lintian/overrides/libzarnex-xm1
+$dev libzarnex-xm-dev libdevel usr/include/zarnex/xm.h $libdir/libzarnex-xm.a $libdir/libzarnex-xm.so $libdir/pkgconfig/zarnex-xm.pc $libdir/cmake/zarnex-xm/zarnex-xm-config.cmake $libdir/cmake/zarnex-xm/zarnex-xm-config-version.cmake $libdir/cmake/zarnex-xm/zarnex-xm-targets.cmake $libdir/cmake/zarnex-xm/zarnex-xm-targets-release.cmake $dev_override
 LIST
 [ "$(dpkg-deb -f "$dev" Depends)" = "libzarnex-xm1 (= $version)" ] ||
   zx_fail "libzarnex-xm-dev Depends: $(dpkg-deb -f "$dev" Depends)"
@@ -88,7 +92,7 @@ scratch=$ZX_TMP/root
 for deb in "$show" "$lib" "$dev"; do
   dpkg-deb -x "$deb" "$scratch"
 done
-export LD_LIBRARY_PATH=$scratch/usr/lib
+export LD_LIBRARY_PATH=$scratch/$libdir
 for program in $programs; do
   [ -x "$scratch/$program" ] || zx_fail "$program is not executable"
   ldd "$scratch/$program" >"$ZX_TMP/ldd.txt" 2>/dev/null || true  # a static program needs nothing
@@ -130,7 +134,7 @@ song=$ZARNEX_SOURCE/resources/song.xm
 "$scratch/usr/bin/zarnex-xm" render "$song" "$ZX_TMP/reference.wav" --pass >/dev/null || zx_fail "installed zarnex-xm render"
 { cmake -S "$example" -B "$ZX_TMP/example" -DCMAKE_PREFIX_PATH="$scratch/usr" && cmake --build "$ZX_TMP/example"; } \
   >"$ZX_TMP/example.log" 2>&1 || { cat "$ZX_TMP/example.log" >&2; zx_fail "the example does not build through find_package"; }
-flags=$(PKG_CONFIG_PATH=$scratch/usr/lib/pkgconfig pkg-config --cflags --libs zarnex-xm) ||
+flags=$(PKG_CONFIG_PATH=$scratch/$libdir/pkgconfig pkg-config --cflags --libs zarnex-xm) ||
   zx_fail "pkg-config does not find zarnex-xm"
 # shellcheck disable=SC2086  # the flags are words
 cc "$example/render_wav.c" $flags -o "$ZX_TMP/render_wav" || zx_fail "the example does not build with: $flags"
