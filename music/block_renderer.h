@@ -1,21 +1,46 @@
 // The block renderer: a song started on an engine record, rendered a block at a time with the
-// player's ticks at their exact frame positions between mixer runs. The device's ring and the
-// offline renderer both fill from it.
+// player's ticks at their exact frame positions between mixer runs. The device's ring, the
+// offline renderer and the C interface all fill from it.
 #pragma once
 
 #include "music/engine.h"
+#include "music/mixer.h"
+#include "music/player.h"
+
+#include <algorithm>
+#include <cstring>
 
 // Sets the engine up for rendering at rate and the song at its start; false for a null song
 // or a rate outside 1000 Hz (below, a block would hold no frame) ... maxOutputRate.
 bool startSong(Engine& engine, const Module* song, int rate = defaultOutputRate);
-// Told of each tick a block plays: the frame in the block where it starts, and whether it
-// started a row.
-struct TickWatch {
-    void (*tickPlayed)(void* context, Engine& engine, int32_t frame, bool rowStarted);
-    void* context;
-};
+
 // Mixes one block (blockFrames frames, left then right) into the engine's mix block, on an
-// engine whose song was started.
-void mixSongBlock(Engine& engine, const TickWatch* watch = nullptr);
+// engine whose song was started. watch(frame, rowStarted) hears of each tick played, with the
+// frame in the block where it starts (a template, so that a renderer that watches nothing pays
+// nothing for it).
+template <typename Watch>
+void mixSongBlock(Engine& engine, Watch watch) {
+    const int32_t frames = engine.blockFrames;
+    float* block = engine.mixBlock;
+    std::memset(block, 0, static_cast<size_t>(frames) * 2 * sizeof(float));
+    Player& p = engine.player;
+    int32_t left = p.samplesLeftInTick;
+    int32_t done = 0;
+    while (done < frames) {
+        if (left <= 0) {
+            const bool rowStarts = p.tick == 0;
+            playTick(engine);
+            watch(done, rowStarts);
+            // Read after the tick, so a tempo change applies at once; a tick has at least one frame.
+            left = std::max(p.samplesPerTick, 1);
+        }
+        const int32_t n = std::min(left, frames - done);
+        mixVoices(engine.mixer, block + 2 * done, n);
+        done += n;
+        left -= n;
+    }
+    p.samplesLeftInTick = left;
+}
+
 // Mixes one block and converts it to 16-bit PCM in destination.
 void renderBlock(Engine& engine, int16_t* destination);

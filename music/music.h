@@ -27,7 +27,7 @@ struct PatternCell {
 
 struct Pattern {
     int32_t rows;
-    const PatternCell* cells;  // rows x channelCount, row-major
+    const PatternCell* cells;  // rows x channelCount, row-major; null: every cell empty
 };
 
 struct EnvelopePoint {
@@ -83,7 +83,6 @@ struct RowFlow {
 
 // The song as loaded; nothing changes it while it plays.
 struct Module {
-    const PatternCell* emptyCells;  // shared by the patterns without data; null when none
     char name[20];         // the header's bytes as they stand
     char trackerName[20];  // the program that wrote the file, as it names itself
     uint16_t version;      // the format version the header states
@@ -100,6 +99,9 @@ struct Module {
     int16_t defaultBpm;
     uint8_t orderTable[orderTableSize];
     uint8_t initialGlobalVolume;
+    // Missing instruments play this: zeroed with the module, it costs the executable nothing,
+    // where a constant record would cost its full size.
+    Instrument emptyInstrument;
 };
 
 // Unmapped keys and missing instruments play the empty sample.

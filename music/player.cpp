@@ -19,9 +19,6 @@
 
 namespace {
 
-// Missing instruments play this.
-constexpr Instrument emptyInstrument{};
-
 // The pattern at an order position, or null when there is nothing that may be read: a position
 // outside the order table, a pattern number beyond the allocated ones or a pattern without rows.
 const Pattern* patternAt(const Module& m, int order) {
@@ -29,7 +26,7 @@ const Pattern* patternAt(const Module& m, int order) {
     const int number = m.orderTable[order];
     if (number >= m.patternCount) return nullptr;
     const Pattern& p = m.patterns[number];
-    return p.rows > 0 && p.cells != nullptr ? &p : nullptr;
+    return p.rows > 0 ? &p : nullptr;
 }
 
 int rowsAt(const Module& m, int order) {
@@ -39,7 +36,7 @@ int rowsAt(const Module& m, int order) {
 
 const PatternCell& cellAt(const Module& m, const Pattern* p, int row, int channel) {
     static const PatternCell emptyCell{};
-    if (p == nullptr || row < 0 || row >= p->rows) return emptyCell;
+    if (p == nullptr || p->cells == nullptr || row < 0 || row >= p->rows) return emptyCell;
     return p->cells[row * m.channelCount + channel];
 }
 
@@ -61,7 +58,7 @@ struct InstrumentAndSample {
 // The channel's current instrument and the sample its note maps to. Anything that cannot be
 // resolved (no such instrument, an unmapped key, an empty slot) plays the empty sample.
 InstrumentAndSample lookUp(Player& p, const Module& m, const Channel& c) {
-    if (c.instrument >= m.instrumentCount || m.instruments == nullptr) return {&emptyInstrument, &emptySample, nullptr};
+    if (c.instrument >= m.instrumentCount || m.instruments == nullptr) return {&m.emptyInstrument, &emptySample, nullptr};
     const Instrument& in = m.instruments[c.instrument];
     if (c.note >= noteCount) return {&in, &emptySample, nullptr};
     const int slot = in.keymap[c.note];

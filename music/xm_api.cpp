@@ -51,8 +51,9 @@ struct zx_player {
 
 namespace {
 
-void tickPlayed(void* context, Engine& engine, int32_t frame, bool rowStarted) {
-    zx_player& p = *static_cast<zx_player*>(context);
+// A tick of the block being mixed: passes that end, and rows that start, at their frames.
+void tickPlayed(zx_player& p, int32_t frame, bool rowStarted) {
+    Engine& engine = p.engine;
     if (p.endFrame >= 0) return;
     if (songPassEnded(engine)) {
         ++p.passesDone;
@@ -69,8 +70,7 @@ void nextBlock(zx_player& p) {
     if (!p.marks.empty()) p.before = p.marks.back();
     p.marks.clear();
     p.blockStart = p.frame;
-    const TickWatch watch{tickPlayed, &p};
-    mixSongBlock(p.engine, &watch);
+    mixSongBlock(p.engine, [&p](int32_t frame, bool rowStarted) { tickPlayed(p, frame, rowStarted); });
     p.handed = 0;
 }
 

@@ -107,13 +107,6 @@ PatternCell* allocateCells(int rows, int channels) {
     return new PatternCell[static_cast<size_t>(std::max(rows, 1)) * static_cast<size_t>(channels)]{};
 }
 
-// Patterns without data (packed size 0, or named by the order table only) share one block of
-// empty cells per module, read only: a few header bytes must not cost tens of kilobytes each.
-const PatternCell* emptyCellsOf(Module* module) {
-    if (!module->emptyCells) module->emptyCells = new PatternCell[maxRows * static_cast<size_t>(module->channelCount)]{};
-    return module->emptyCells;
-}
-
 void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
     const int channels = module->channelCount;
     for (int p = 0; p < storedPatterns; ++p) {
@@ -132,9 +125,8 @@ void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
         if (p < module->patternCount) {
             Pattern& pattern = module->patterns[p];
             pattern.rows = rows;
-            if (packedSize == 0) {
-                pattern.cells = emptyCellsOf(module);
-            } else {
+            // A pattern without data has no cells: its rows play as empty ones.
+            if (packedSize != 0) {
                 PatternCell* cells = allocateCells(rows, channels);
                 pattern.cells = cells;
                 const size_t size = static_cast<size_t>(std::min<int64_t>(packedSize, in.remaining()));
@@ -147,10 +139,7 @@ void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
         // The next pattern starts after the declared data, however many bytes the cells used.
         in.seekTo(dataStart + packedSize);
     }
-    for (int p = storedPatterns; p < module->usedPatterns; ++p) {
-        module->patterns[p].rows = 64;
-        module->patterns[p].cells = emptyCellsOf(module);
-    }
+    for (int p = storedPatterns; p < module->usedPatterns; ++p) module->patterns[p].rows = 64;
 }
 
 void readEnvelopePoints(FieldReader& in, Envelope& envelope) {
@@ -305,20 +294,19 @@ bool readInstrument(FieldReader& in, Instrument& instrument, int number) {
 bool parseModule(Module* module, const ModuleReader& reader, LoadReport& report) {
     report = LoadReport{};
     FieldReader in(reader, report);
-    char found[17];
-    in.bytes(found, 17);
-    if (std::memcmp(found, signature, 17) != 0) {
+    // Signature, name, 0x1A, the tracker's name and the version, in one read.
+    uint8_t start[60];
+    in.bytes(start, sizeof start);
+    if (std::memcmp(start, signature, 17) != 0) {
         report.refusal = "it does not start with the module signature";
         return false;
     }
-    in.bytes(module->name, sizeof module->name);
-    in.u8();  // 0x1A
-    in.bytes(module->trackerName, sizeof module->trackerName);
-    module->version = in.u16();
+    std::memcpy(module->name, start + 17, sizeof module->name);
+    std::memcpy(module->trackerName, start + 38, sizeof module->trackerName);
+    module->version = static_cast<uint16_t>(start[58] | start[59] << 8);
 
     module->initialGlobalVolume = 64;
 
-    in.seekTo(60);
     const int64_t headerSize = in.u32();
     const int songLength = in.u16();
     const int restartPosition = in.u16();
@@ -386,9 +374,8 @@ bool freeModule(Module* module) {
     }
     delete[] module->instruments;
     for (int p = 0; p < module->patternCount && module->patterns; ++p)
-        if (module->patterns[p].cells != module->emptyCells) delete[] module->patterns[p].cells;
+        delete[] module->patterns[p].cells;
     delete[] module->patterns;
-    delete[] module->emptyCells;
     delete module;
     return true;
 }

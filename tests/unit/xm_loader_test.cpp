@@ -38,9 +38,9 @@ TEST(XmLoader, HeaderAndUnstoredPatterns) {
     EXPECT_EQ(m->instrumentCount, 2);
     EXPECT_EQ(m->initialGlobalVolume, 64);
     EXPECT_EQ(m->patterns[1].rows, 32);
-    // Pattern 2 is named by the order table but not stored: 64 empty rows.
-    ASSERT_EQ(m->patterns[2].rows, 64);
-    for (int i = 0; i < 64 * 4; ++i) EXPECT_EQ(m->patterns[2].cells[i].note, 0);
+    // Pattern 2 is named by the order table but not stored: 64 empty rows, without cells.
+    EXPECT_EQ(m->patterns[2].rows, 64);
+    EXPECT_EQ(m->patterns[2].cells, nullptr);
 }
 
 TEST(XmLoader, PackedAndUnpackedCells) {
@@ -79,7 +79,7 @@ TEST(XmLoader, PackedAndUnpackedCells) {
     EXPECT_TRUE(same(u[0], {0, 2, 0x10, 1, 2}));
     EXPECT_TRUE(same(u[3], {96, 128, 0, 0, 0}));
     EXPECT_EQ(m->patterns[2].rows, 20);
-    for (int i = 0; i < 20 * 2; ++i) EXPECT_EQ(m->patterns[2].cells[i].instrument, 0);
+    EXPECT_EQ(m->patterns[2].cells, nullptr);  // no data: its rows play as empty ones
     // The instrument after the patterns is found: the stream position survived all three kinds.
     ASSERT_EQ(m->instruments[0].sampleCount, 1);
     EXPECT_EQ(m->instruments[0].samples[0]->data[0], 1);
@@ -347,7 +347,7 @@ TEST(XmLoader, PatternSizesFromTheFile) {
     EXPECT_EQ(m->patterns[1].cells[0].note, 3);
     EXPECT_EQ(m->instruments[0].samples[0]->data[0], 42);
 
-    // Row counts: beyond the format's 256 are cut; 0 rows still leave one readable row.
+    // Row counts: beyond the format's 256 are cut; without data a pattern has no cells.
     for (auto [rows, expected] : {std::pair{1000, 256}, std::pair{0, 0}}) {
         std::vector<uint8_t> changed = bytes;
         put16(changed, firstPattern + 5, static_cast<uint16_t>(rows));
@@ -356,8 +356,7 @@ TEST(XmLoader, PatternSizesFromTheFile) {
         ModulePtr r = loadBytes(changed);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->patterns[0].rows, expected);
-        ASSERT_NE(r->patterns[0].cells, nullptr);
-        EXPECT_EQ(r->patterns[0].cells[song.channels - 1].note, 0);
+        EXPECT_EQ(r->patterns[0].cells, nullptr);
         EXPECT_EQ(r->patterns[1].cells[0].note, 3);
     }
 }
