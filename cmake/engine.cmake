@@ -33,6 +33,10 @@ endif()
 # gives zarnex::xm, the shared library, and zarnex::xm-static) and a pkg-config file (zarnex-xm).
 # Components: xm-runtime (the shared library) and xm-dev (everything to build against it).
 if(NOT WIN32 AND NOT EMSCRIPTEN)
+  # Libraries in the multiarch folder Debian uses, whatever the prefix.
+  if(NOT DEFINED CMAKE_INSTALL_LIBDIR AND CMAKE_LIBRARY_ARCHITECTURE)
+    set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries")
+  endif()
   include(GNUInstallDirs)
   include(CMakePackageConfigHelpers)
   set(xm_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/zarnex-xm)
