@@ -37,6 +37,18 @@ inline float interpolate(const int16_t* data, uint64_t position) {
     return a + weight * (static_cast<float>(data[i + 1]) - a);
 }
 
+// The longest volume ramp: 128 frames at 44,100 Hz, at the highest output rate.
+constexpr int maxRampFrames = maxOutputRate * 128 / defaultOutputRate;
+
+// The gains of a pass: one (left, right) pair throughout, or one pair per frame for a ramp. A
+// ramp's gains are worked out before its frames are mixed, adding the steps in frame order, so
+// every width of loop multiplies by exactly the gains the frame-by-frame loop would use.
+template <bool ramp>
+struct Gains {
+    const float* pairs;
+    const float* at(int frame) const { return ramp ? pairs + 2 * frame : pairs; }
+};
+
 #if defined(__SSE2__)
 // Four consecutive interpolated frames at once. The frame pair (data[i], data[i + 1]) is one
 // 32-bit load, and each float operation is the one interpolate() does, lane by lane, so the
@@ -79,39 +91,53 @@ private:
     __m128i fractions_, fourSteps_;
 };
 
-// out[0 ... 7] += the four values, each times its (left, right) gains.
-inline void addFour(float* out, __m128 s, __m128 gains01, __m128 gains23) {
-    _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_mul_ps(_mm_unpacklo_ps(s, s), gains01)));
-    _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), _mm_mul_ps(_mm_unpackhi_ps(s, s), gains23)));
+// The gains of frames k and k + 1: the pair twice, or the ramp's own.
+template <bool ramp>
+inline __m128 twoGains(Gains<ramp> g, int k) {
+    if (ramp) return _mm_loadu_ps(g.at(k));
+    return _mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(g.pairs)));
 }
 #endif
 
-// One frame at a time, the gains moving by their steps after each frame (steps of 0 keep them
-// as they are): the frames the vector paths leave over.
+// One frame at a time: the frames the vector paths leave over.
+template <bool ramp>
 uint64_t renderFrameByFrame(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
-                            float& gainLeft, float& gainRight, float stepLeft, float stepRight) {
-    for (; n > 0; --n, out += 2) {
+                            Gains<ramp> g) {
+    for (int k = 0; k < n; ++k, out += 2) {
         const float s = interpolate(data, position);
         position += delta;
-        out[0] += s * gainLeft;
-        out[1] += s * gainRight;
-        gainLeft += stepLeft;
-        gainRight += stepRight;
+        out[0] += s * g.at(k)[0];
+        out[1] += s * g.at(k)[1];
     }
     return position;
 }
 
-// Constant gains.
-uint64_t renderSteady(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, float gainLeft,
-                      float gainRight);
+template <bool ramp>
+uint64_t renderFour(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, Gains<ramp> g) {
+    int k = 0;
+#if defined(__SSE2__)
+    if (n >= 4) {
+        FourFrames frames(data, position, delta);
+        for (; k + 4 <= n; k += 4) {
+            const __m128 s = frames.next();
+            float* o = out + 2 * k;
+            _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(_mm_unpacklo_ps(s, s), twoGains(g, k))));
+            _mm_storeu_ps(o + 4, _mm_add_ps(_mm_loadu_ps(o + 4), _mm_mul_ps(_mm_unpackhi_ps(s, s), twoGains(g, k + 2))));
+        }
+        position = frames.position();
+    }
+#endif
+    return renderFrameByFrame(out + 2 * k, n - k, data, position, delta, Gains<ramp>{g.at(k)});
+}
 
 #if defined(__x86_64__)
 // Eight frames per step where the processor has AVX2 (chosen at run time): the same operations
 // as interpolate() and the narrow loops, lane by lane, so the sums are identical. Each frame
 // pair is one 32-bit load; the fractions advance in 32-bit lanes as in FourFrames.
-__attribute__((target("avx2"))) uint64_t renderSteadyWide(float* out, int n, const int16_t* data,
-                                                          uint64_t position, uint64_t delta, float gainLeft,
-                                                          float gainRight) {
+template <bool ramp>
+__attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const int16_t* data, uint64_t position,
+                                                     uint64_t delta, Gains<ramp> g) {
+    int k = 0;
     if (n >= 8) {
         const uint32_t f = static_cast<uint32_t>(position), d = static_cast<uint32_t>(delta);
         __m256i fractions = _mm256_setr_epi32(
@@ -119,15 +145,14 @@ __attribute__((target("avx2"))) uint64_t renderSteadyWide(float* out, int n, con
             static_cast<int32_t>(f + 3 * d), static_cast<int32_t>(f + 4 * d), static_cast<int32_t>(f + 5 * d),
             static_cast<int32_t>(f + 6 * d), static_cast<int32_t>(f + 7 * d));
         const __m256i eightSteps = _mm256_set1_epi32(static_cast<int32_t>(8 * d));
-        const __m256 gains = _mm256_setr_ps(gainLeft, gainRight, gainLeft, gainRight, gainLeft, gainRight,
-                                            gainLeft, gainRight);
+        const __m256 steady = _mm256_castpd_ps(_mm256_broadcast_sd(reinterpret_cast<const double*>(g.pairs)));
         const __m256 scale = _mm256_set1_ps(1.0f / 2147483648.0f);
         const auto pairAt = [data](uint64_t p) {
             int32_t pair;
             std::memcpy(&pair, data + static_cast<int32_t>(p >> 32), sizeof pair);
             return pair;
         };
-        for (; n >= 8; n -= 8, out += 16) {
+        for (; k + 8 <= n; k += 8) {
             const __m256i pairs = _mm256_setr_epi32(
                 pairAt(position), pairAt(position + delta), pairAt(position + 2 * delta),
                 pairAt(position + 3 * delta), pairAt(position + 4 * delta), pairAt(position + 5 * delta),
@@ -141,51 +166,39 @@ __attribute__((target("avx2"))) uint64_t renderSteadyWide(float* out, int n, con
             // (s0 s0 s1 s1 | s4 s4 s5 s5) and (s2 s2 s3 s3 | s6 s6 s7 s7) into frame order.
             const __m256 lo = _mm256_unpacklo_ps(s, s), hi = _mm256_unpackhi_ps(s, s);
             const __m256 first = _mm256_permute2f128_ps(lo, hi, 0x20), second = _mm256_permute2f128_ps(lo, hi, 0x31);
-            _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(first, gains)));
-            _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_mul_ps(second, gains)));
+            float* o = out + 2 * k;
+            const __m256 g0 = ramp ? _mm256_loadu_ps(g.at(k)) : steady;
+            const __m256 g1 = ramp ? _mm256_loadu_ps(g.at(k + 4)) : steady;
+            _mm256_storeu_ps(o, _mm256_add_ps(_mm256_loadu_ps(o), _mm256_mul_ps(first, g0)));
+            _mm256_storeu_ps(o + 8, _mm256_add_ps(_mm256_loadu_ps(o + 8), _mm256_mul_ps(second, g1)));
         }
         // The rest runs in SSE code: leave no upper register halves in use.
         _mm256_zeroupper();
     }
-    return renderSteady(out, n, data, position, delta, gainLeft, gainRight);
+    return renderFour(out + 2 * k, n - k, data, position, delta, Gains<ramp>{g.at(k)});
 }
 #endif
 
-uint64_t renderSteady(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, float gainLeft,
-                      float gainRight) {
-#if defined(__SSE2__)
-    if (n >= 4) {
-        const __m128 gains = _mm_setr_ps(gainLeft, gainRight, gainLeft, gainRight);
-        FourFrames frames(data, position, delta);
-        for (; n >= 4; n -= 4, out += 8) addFour(out, frames.next(), gains, gains);
-        position = frames.position();
-    }
+// Mixes n frames of a voice at the widest step the mixer uses.
+template <bool ramp>
+uint64_t render(const Mixer& mixer, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
+                Gains<ramp> g) {
+#if defined(__x86_64__)
+    if (mixer.width >= 8) return renderEight(out, n, data, position, delta, g);
 #endif
-    return renderFrameByFrame(out, n, data, position, delta, gainLeft, gainRight, 0.0f, 0.0f);
+    if (mixer.width == 1) return renderFrameByFrame(out, n, data, position, delta, g);
+    return renderFour(out, n, data, position, delta, g);
 }
 
-// Ramping gains: each frame uses the gains, then adds the steps to them.
-uint64_t renderRamp(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, float& gainLeft,
-                    float& gainRight, float stepLeft, float stepRight) {
-#if defined(__SSE2__)
-    if (n >= 4) {
-        // (left, right) in the low lanes; the additions stay in frame order.
-        const __m128 steps = _mm_setr_ps(stepLeft, stepRight, 0, 0);
-        __m128 gains = _mm_setr_ps(gainLeft, gainRight, 0, 0);
-        FourFrames frames(data, position, delta);
-        for (; n >= 4; n -= 4, out += 8) {
-            const __m128 g0 = gains, g1 = _mm_add_ps(g0, steps), g2 = _mm_add_ps(g1, steps), g3 = _mm_add_ps(g2, steps);
-            gains = _mm_add_ps(g3, steps);
-            addFour(out, frames.next(), _mm_movelh_ps(g0, g1), _mm_movelh_ps(g2, g3));
-        }
-        position = frames.position();
-        float stored[4];
-        _mm_storeu_ps(stored, gains);
-        gainLeft = stored[0];
-        gainRight = stored[1];
+// A ramp's gains for n frames from (left, right), in frame order; left and right end where
+// the ramp leaves them.
+void rampGains(float* pairs, int n, float& left, float& right, float stepLeft, float stepRight) {
+    for (int k = 0; k < n; ++k) {
+        pairs[2 * k] = left;
+        pairs[2 * k + 1] = right;
+        left += stepLeft;
+        right += stepRight;
     }
-#endif
-    return renderFrameByFrame(out, n, data, position, delta, gainLeft, gainRight, stepLeft, stepRight);
 }
 
 // Frames until a pass reaches its boundary: the ceiling of distance / step, both cut to
@@ -270,7 +283,7 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount) {
         if (boundary <= n) n = static_cast<int>(boundary);
 
         const bool ramp = prepareRamp(v, mixer);
-        if (ramp) n = std::min(n, v.rampFramesLeft);
+        if (ramp) n = std::min({n, v.rampFramesLeft, maxRampFrames});
         const bool atBoundary = boundary == n;
 
         const uint64_t delta = forward ? step : ~step + 1;
@@ -278,7 +291,9 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount) {
         if (ramp) {
             float gainLeft = static_cast<float>(v.currentLeft) / (256.0f * 255.0f);
             float gainRight = static_cast<float>(v.currentRight) / (256.0f * 255.0f);
-            p = renderRamp(out, n, s.data, p, delta, gainLeft, gainRight, v.rampStepLeft, v.rampStepRight);
+            float gains[2 * maxRampFrames];
+            rampGains(gains, n, gainLeft, gainRight, v.rampStepLeft, v.rampStepRight);
+            p = render(mixer, out, n, s.data, p, delta, Gains<true>{gains});
             v.currentLeft = static_cast<int32_t>(std::lround(gainLeft * (256.0f * 255.0f)));
             v.currentRight = static_cast<int32_t>(std::lround(gainRight * (256.0f * 255.0f)));
             v.rampFramesLeft -= n;
@@ -293,14 +308,8 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount) {
             // only its position moves, to exactly where frame-by-frame stepping would take it.
             p += static_cast<uint64_t>(n) * delta;
         } else {
-            const float gainLeft = static_cast<float>(v.targetLeft) / 255.0f;
-            const float gainRight = static_cast<float>(v.targetRight) / 255.0f;
-#if defined(__x86_64__)
-            if (mixer.wide)
-                p = renderSteadyWide(out, n, s.data, p, delta, gainLeft, gainRight);
-            else
-#endif
-                p = renderSteady(out, n, s.data, p, delta, gainLeft, gainRight);
+            const float gains[2] = {static_cast<float>(v.targetLeft) / 255.0f, static_cast<float>(v.targetRight) / 255.0f};
+            p = render(mixer, out, n, s.data, p, delta, Gains<false>{gains});
         }
         position = static_cast<int64_t>(p);
         out += 2 * n;
@@ -326,20 +335,20 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount) {
 
 void setMixerRate(Mixer& mixer, int rate) {
     mixer.outputRate = rate;
-    mixer.rampFrames = std::max(rate * 128 / defaultOutputRate, 1);
+    mixer.rampFrames = std::clamp(rate * 128 / defaultOutputRate, 1, maxRampFrames);
     mixer.rampReciprocal = 1.0f / static_cast<float>(mixer.rampFrames);
-    useWideMixing(mixer, true);
+    useMixingWidth(mixer, 16);
 }
 
-bool useWideMixing(Mixer& mixer, bool wanted) {
+int useMixingWidth(Mixer& mixer, int widest) {
+    mixer.width = widest < 4 ? 1 : 4;
 #if defined(__x86_64__)
     __builtin_cpu_init();
-    mixer.wide = wanted && __builtin_cpu_supports("avx2");
+    if (widest >= 8 && __builtin_cpu_supports("avx2")) mixer.width = 8;
 #else
-    static_cast<void>(wanted);  // the i686 build keeps SSE2
-    mixer.wide = false;
+    static_cast<void>(widest);  // the i686 build keeps SSE2
 #endif
-    return mixer.wide;
+    return mixer.width;
 }
 
 void clearVoices(Mixer& mixer) {
