@@ -177,6 +177,72 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
     }
     return renderFour(out + 2 * k, n - k, data, position, delta, Gains<ramp>{g.at(k)});
 }
+
+// GCC 12's AVX-512 intrinsics start from an "undefined" register that its own warning flags.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// Sixteen frames per step where the processor has AVX-512 (chosen at run time), with the same
+// lane-by-lane operations again, for steps under two frames: then sixteen frames span at most
+// 30 sample frames, and one masked load of those and one word permutation gather all sixteen
+// pairs, in place of sixteen loads (the mask reads nothing past the last frame needed). Longer
+// steps stay with eight frames: this processor's gathers cost more than they save there.
+template <bool ramp>
+__attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, int n, const int16_t* data,
+                                                                   uint64_t position, uint64_t delta, Gains<ramp> g) {
+    __m512i first = _mm512_setr_epi64(
+        static_cast<int64_t>(position), static_cast<int64_t>(position + delta),
+        static_cast<int64_t>(position + 2 * delta), static_cast<int64_t>(position + 3 * delta),
+        static_cast<int64_t>(position + 4 * delta), static_cast<int64_t>(position + 5 * delta),
+        static_cast<int64_t>(position + 6 * delta), static_cast<int64_t>(position + 7 * delta));
+    __m512i second = _mm512_add_epi64(first, _mm512_set1_epi64(static_cast<int64_t>(8 * delta)));
+    const __m512i sixteenSteps = _mm512_set1_epi64(static_cast<int64_t>(16 * delta));
+    const __m512i lowHalves = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i highHalves = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    const __m512i firstEight = _mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+    const __m512i lastEight = _mm512_add_epi32(firstEight, _mm512_set1_epi32(8));
+    double pair;
+    std::memcpy(&pair, g.pairs, sizeof pair);
+    const __m512 steady = _mm512_castpd_ps(_mm512_set1_pd(pair));
+    const __m512 scale = _mm512_set1_ps(1.0f / 2147483648.0f);
+    // The last step takes the frames left over: masks keep it to them, so no narrower loop is needed.
+    for (int k = 0; k < n; k += 16) {
+        const int count = std::min(n - k, 16);
+        const __mmask16 firstOut = static_cast<__mmask16>((1u << std::min(2 * count, 16)) - 1);
+        const __mmask16 lastOut = static_cast<__mmask16>((1u << std::max(2 * count - 16, 0)) - 1);
+        const __m512i frames = _mm512_permutex2var_epi32(first, highHalves, second);
+        const __m512i fractions = _mm512_permutex2var_epi32(first, lowHalves, second);
+        const int32_t from = static_cast<int32_t>(position >> 32);
+        const int32_t to = static_cast<int32_t>((position + static_cast<uint64_t>(count - 1) * delta) >> 32);
+        const int32_t lowest = std::min(from, to), span = std::max(from, to) - lowest;
+        const __m512i offsets = _mm512_sub_epi32(frames, _mm512_set1_epi32(lowest));
+        // Word offset i in the low half, i + 1 in the high half: the pair as one 32-bit lane.
+        const __m512i words =
+            _mm512_or_si512(offsets, _mm512_slli_epi32(_mm512_add_epi32(offsets, _mm512_set1_epi32(1)), 16));
+        const __mmask32 needed = static_cast<__mmask32>((uint64_t{1} << (span + 2)) - 1);
+        const __m512i pairs = _mm512_permutexvar_epi16(words, _mm512_maskz_loadu_epi16(needed, data + lowest));
+        position += static_cast<uint64_t>(count) * delta;
+        first = _mm512_add_epi64(first, sixteenSteps);
+        second = _mm512_add_epi64(second, sixteenSteps);
+        const __m512 weights = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(fractions, 1)), scale);
+        const __m512 a = _mm512_cvtepi32_ps(_mm512_srai_epi32(_mm512_slli_epi32(pairs, 16), 16));
+        const __m512 b = _mm512_cvtepi32_ps(_mm512_srai_epi32(pairs, 16));
+        const __m512 s = _mm512_add_ps(a, _mm512_mul_ps(weights, _mm512_sub_ps(b, a)));
+        float* o = out + 2 * k;
+        const __m512 g0 = ramp ? _mm512_maskz_loadu_ps(firstOut, g.at(k)) : steady;
+        const __m512 g1 = ramp ? _mm512_maskz_loadu_ps(lastOut, g.at(k + 8)) : steady;
+        const __m512 left = _mm512_permutexvar_ps(firstEight, s), right = _mm512_permutexvar_ps(lastEight, s);
+        _mm512_mask_storeu_ps(o, firstOut, _mm512_add_ps(_mm512_maskz_loadu_ps(firstOut, o), _mm512_mul_ps(left, g0)));
+        _mm512_mask_storeu_ps(o + 16, lastOut,
+                              _mm512_add_ps(_mm512_maskz_loadu_ps(lastOut, o + 16), _mm512_mul_ps(right, g1)));
+    }
+    _mm256_zeroupper();
+    return position;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 // Mixes n frames of a voice at the widest step the mixer uses.
@@ -184,6 +250,9 @@ template <bool ramp>
 uint64_t render(const Mixer& mixer, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
                 Gains<ramp> g) {
 #if defined(__x86_64__)
+    const uint64_t twoFrames = uint64_t{2} << 32;
+    if (mixer.width == 16 && (delta < twoFrames || ~delta + 1 < twoFrames))
+        return renderSixteen(out, n, data, position, delta, g);
     if (mixer.width >= 8) return renderEight(out, n, data, position, delta, g);
 #endif
     if (mixer.width == 1) return renderFrameByFrame(out, n, data, position, delta, g);
@@ -345,6 +414,7 @@ int useMixingWidth(Mixer& mixer, int widest) {
 #if defined(__x86_64__)
     __builtin_cpu_init();
     if (widest >= 8 && __builtin_cpu_supports("avx2")) mixer.width = 8;
+    if (widest >= 16 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) mixer.width = 16;
 #else
     static_cast<void>(widest);  // the i686 build keeps SSE2
 #endif
