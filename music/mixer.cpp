@@ -13,6 +13,10 @@
 #endif
 #if defined(__x86_64__)
 #include <immintrin.h>
+// GCC 12's AVX-512 intrinsics start from an "undefined" register that its own warning flags.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #endif
 
 namespace {
@@ -178,11 +182,6 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
     return renderFour(out + 2 * k, n - k, data, position, delta, Gains<ramp>{g.at(k)});
 }
 
-// GCC 12's AVX-512 intrinsics start from an "undefined" register that its own warning flags.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 // Sixteen frames per step where the processor has AVX-512 (chosen at run time), with the same
 // lane-by-lane operations again, for steps under two frames: then sixteen frames span at most
 // 30 sample frames, and one masked load of those and one word permutation gather all sixteen
@@ -240,9 +239,6 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, i
     _mm256_zeroupper();
     return position;
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 #endif
 
 // Mixes n frames of a voice at the widest step the mixer uses.
@@ -435,12 +431,41 @@ void mixVoices(Mixer& mixer, float* buffer, int frameCount) {
         if (mixer.voices[i].sample) mixVoice(mixer, mixer.voices[i], buffer, frameCount);
 }
 
+namespace {
+
+// Adding and taking away 1.5 x 2^23 rounds to the nearest integer, ties to even, in float
+// arithmetic itself: at that magnitude the float spacing is exactly 1.
+constexpr float rounder = 12582912.0f;
+
+#if defined(__x86_64__)
+// Sixteen values per step with AVX-512, the last step masked to the values left over; the
+// narrowing saturates, which changes nothing on values already clipped.
+__attribute__((target("avx512f"))) void convertSixteen(int16_t* destination, const float* source, int count) {
+    const __m512 low = _mm512_set1_ps(-32768.0f), high = _mm512_set1_ps(32767.0f), round = _mm512_set1_ps(rounder);
+    for (int i = 0; i < count; i += 16) {
+        const __mmask16 lanes = static_cast<__mmask16>((1u << std::min(count - i, 16)) - 1);
+        __m512 x = _mm512_min_ps(_mm512_max_ps(_mm512_maskz_loadu_ps(lanes, source + i), low), high);
+        x = _mm512_sub_ps(_mm512_add_ps(x, round), round);
+        _mm512_mask_cvtsepi32_storeu_epi16(destination + i, lanes, _mm512_cvttps_epi32(x));
+    }
+    _mm256_zeroupper();
+}
+
+bool convertsSixteen() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f");
+}
+#endif
+
+}  // namespace
+
 void convertBlock(int16_t* destination, const float* source, int frameCount) {
     if (!destination || !source || frameCount < 1) return;
-    // Clipping before rounding gives the same result and keeps the conversion in range. Adding
-    // and taking away 1.5 x 2^23 rounds to the nearest integer, ties to even, in float
-    // arithmetic itself: at that magnitude the float spacing is exactly 1.
-    constexpr float rounder = 12582912.0f;
+    // Clipping before rounding gives the same result and keeps the conversion in range.
+#if defined(__x86_64__)
+    static const bool sixteen = convertsSixteen();
+    if (sixteen) return convertSixteen(destination, source, 2 * frameCount);
+#endif
     int i = 0;
 #if defined(__SSE2__)
     const __m128 low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f), round = _mm_set1_ps(rounder);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -240,6 +241,18 @@ TEST(ConvertBlock, RoundsHalfToEvenAndClips) {
     int16_t out[10];
     convertBlock(out, in, 5);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(out[i], expected[i]) << in[i];
+
+    // Every block length (the vector paths' last, partial steps) and values across the whole
+    // range, against the rule itself.
+    std::vector<float> wide;
+    for (int k = 0; k < 4000; ++k) wide.push_back(static_cast<float>(k * 37 % 90001 - 45000) + (k % 4) * 0.25f);
+    for (int frames : {1, 3, 4, 7, 8, 9, 15, 16, 17, 2000}) {
+        std::vector<int16_t> pcm(2 * frames + 1, 9);
+        convertBlock(pcm.data(), wide.data(), frames);
+        for (int i = 0; i < 2 * frames; ++i)
+            ASSERT_EQ(pcm[i], std::nearbyint(std::clamp(wide[i], -32768.0f, 32767.0f))) << frames << " " << wide[i];
+        EXPECT_EQ(pcm[2 * frames], 9) << frames;
+    }
 
     int16_t untouched[2] = {9, 9};
     convertBlock(untouched, in, 0);
