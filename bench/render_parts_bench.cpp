@@ -3,12 +3,14 @@
 // its floor: the same voice-frames (the same voices, positions, steps and loop passes, each voice
 // for as long as it is heard) mixed at steady levels, as if nothing ever ramped. What the mixer
 // costs above the floor is its ramps and its per-voice and per-pass overhead. Figures, never
-// pass/fail; the best of the runs is shown.
+// pass/fail; the best of the runs is shown. A clock read around every part is fine-grained
+// enough natively, not in a web page (its clock is coarse): there the mixer's cost is also
+// measured as the difference of two whole passes, with and without mixing, each one span.
 //   render_parts_bench [SONG.xm] [RUNS]   (default: the song linked into the program, 5 runs)
+#include "base/platform.h"
 #include "music/block_renderer.h"
 #include "music/mixer.h"
 #include "music/module_source.h"
-#include "music/music_control.h"
 #include "music/player.h"
 #include "music/xm_loader.h"
 
@@ -93,6 +95,7 @@ double mixFloor(const Mixer& real, int n, float* scratch, Parts& parts) {
 // One pass through the song, as renderBlock renders it, with each part timed.
 Parts renderPass(const Module* song) {
     static Engine engine;
+    static Mixer before;
     startSong(engine, song);
     Parts parts;
     std::vector<float> scratch(2 * maxBlockFrames);
@@ -113,10 +116,13 @@ Parts renderPass(const Module* song) {
                 left = std::max(p.samplesPerTick, 1);
             }
             const int32_t n = std::min(left, frames - done);
-            parts.floor += mixFloor(engine.mixer, n, scratch.data(), parts);
+            // The floor runs after the mixer, from the state before it: the mixer meets the
+            // samples as it would in a render, the floor with them in the cache already.
+            before = engine.mixer;
             start = Clock::now();
             mixVoices(engine.mixer, engine.mixBlock + 2 * done, n);
             parts.mix += since(start);
+            parts.floor += mixFloor(before, n, scratch.data(), parts);
             done += n;
             left -= n;
         }
@@ -129,9 +135,35 @@ Parts renderPass(const Module* song) {
     return parts;
 }
 
+// A whole pass as one span, with or without the mixer; its seconds of song in frames.
+double wholePass(const Module* song, bool mixing, int64_t& frames) {
+    static Engine engine;
+    startSong(engine, song);
+    std::vector<int16_t> pcm(2 * maxBlockFrames);
+    const int64_t longest = int64_t{30} * 60 * defaultOutputRate;
+    const Clock::time_point start = Clock::now();
+    for (frames = 0; !(songPassEnded(engine) && songPassFrames(engine) <= frames) && frames < longest;
+         frames += engine.blockFrames) {
+        std::memset(engine.mixBlock, 0, static_cast<size_t>(engine.blockFrames) * 2 * sizeof(float));
+        Player& p = engine.player;
+        for (int32_t done = 0; done < engine.blockFrames;) {
+            if (p.samplesLeftInTick <= 0) {
+                playTick(engine);
+                p.samplesLeftInTick = std::max(p.samplesPerTick, 1);
+            }
+            const int32_t n = std::min(p.samplesLeftInTick, engine.blockFrames - done);
+            if (mixing) mixVoices(engine.mixer, engine.mixBlock + 2 * done, n);
+            done += n;
+            p.samplesLeftInTick -= n;
+        }
+        convertBlock(pcm.data(), engine.mixBlock, engine.blockFrames);
+    }
+    return since(start);
+}
+
 const Module* loadSong(const char* path) {
     if (!path) {
-        usePlatformSong();
+        setStreamCallbacks(openPlatformStream, closeImageStream, readImageStream, seekImageStream, tellImageStream);
         return loadModule(songResourceId);
     }
     std::ifstream file(path, std::ios::binary);
@@ -169,5 +201,15 @@ int main(int argc, char** argv) {
                 static_cast<double>(best.voiceFrames) / best.floor / 1e6, perSecond(best.mix - best.floor));
     std::printf("  conversion       %8.3f\n", perSecond(best.convert));
     std::printf("  total            %8.3f\n", perSecond(best.total()));
+    double with = 0, without = 0;
+    int64_t frames = 0;
+    for (int r = 0; r < runs; ++r) {
+        const double a = wholePass(song, true, frames), b = wholePass(song, false, frames);
+        with = r == 0 ? a : std::min(with, a);
+        without = r == 0 ? b : std::min(without, b);
+    }
+    std::printf("whole passes: %.3f with the mixer, %.3f without: mixing %.3f CPU ms per second of song\n",
+                perSecond(with), perSecond(without), perSecond(with - without));
+    std::printf("bench done\n");
     return 0;
 }
