@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -69,9 +72,7 @@ public:
     }
 
     __m128 next() {
-        const __m128i pairs =
-            _mm_unpacklo_epi64(_mm_unpacklo_epi32(pairAt(position_), pairAt(position_ + delta_)),
-                               _mm_unpacklo_epi32(pairAt(position_ + 2 * delta_), pairAt(position_ + 3 * delta_)));
+        const __m128i pairs = fourPairs();
         position_ += 4 * delta_;
         const __m128 weights =
             _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fractions_, 1)), _mm_set1_ps(1.0f / 2147483648.0f));
@@ -84,6 +85,11 @@ public:
     uint64_t position() const { return position_; }
 
 private:
+    __m128i fourPairs() const {
+        return _mm_unpacklo_epi64(_mm_unpacklo_epi32(pairAt(position_), pairAt(position_ + delta_)),
+                                  _mm_unpacklo_epi32(pairAt(position_ + 2 * delta_), pairAt(position_ + 3 * delta_)));
+    }
+
     __m128i pairAt(uint64_t p) const {
         int32_t pair;
         std::memcpy(&pair, data_ + static_cast<int32_t>(p >> 32), sizeof pair);
@@ -467,7 +473,18 @@ void convertBlock(int16_t* destination, const float* source, int frameCount) {
     if (sixteen) return convertSixteen(destination, source, 2 * frameCount);
 #endif
     int i = 0;
-#if defined(__SSE2__)
+#if defined(__wasm_simd128__)
+    // WebAssembly's own operations: the SSE2 forms below, mapped onto them, cost twice as much here.
+    const v128_t low = wasm_f32x4_splat(-32768.0f), high = wasm_f32x4_splat(32767.0f), round = wasm_f32x4_splat(rounder);
+    for (; i + 8 <= 2 * frameCount; i += 8) {
+        v128_t x[2];
+        for (int k = 0; k < 2; ++k) {
+            x[k] = wasm_f32x4_pmin(high, wasm_f32x4_pmax(low, wasm_v128_load(source + i + 4 * k)));
+            x[k] = wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_sub(wasm_f32x4_add(x[k], round), round));
+        }
+        wasm_v128_store(destination + i, wasm_i16x8_narrow_i32x4(x[0], x[1]));
+    }
+#elif defined(__SSE2__)
     const __m128 low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f), round = _mm_set1_ps(rounder);
     for (; i + 8 <= 2 * frameCount; i += 8) {
         __m128 x[2];
