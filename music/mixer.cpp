@@ -47,14 +47,16 @@ inline float interpolate(const int16_t* data, uint64_t position) {
 // The longest volume ramp: 128 frames at 44,100 Hz, at the highest output rate.
 constexpr int maxRampFrames = maxOutputRate * 128 / defaultOutputRate;
 
-// The gains of a pass: one (left, right) pair throughout, or one pair per frame for a ramp. A
-// ramp's gains are worked out before its frames are mixed, adding the steps in frame order, so
-// every width of loop multiplies by exactly the gains the frame-by-frame loop would use.
-template <bool ramp>
+// The gains of a pass, (left, right) for each frame: a ramp's, worked out before its frames are
+// mixed by adding the steps in frame order (stride 2), or one pair repeated over the widest
+// vector step (stride 0). Every width of loop multiplies by exactly the gains the frame-by-frame
+// loop uses, and the loads are the same for both kinds.
 struct Gains {
     const float* pairs;
-    const float* at(int frame) const { return ramp ? pairs + 2 * frame : pairs; }
+    int stride;
+    const float* at(int frame) const { return pairs + stride * frame; }
 };
+constexpr int steadyPairs = 16;
 
 #if defined(__SSE2__)
 // Four consecutive interpolated frames at once. The frame pair (data[i], data[i + 1]) is one
@@ -101,18 +103,11 @@ private:
     __m128i fractions_, fourSteps_;
 };
 
-// The gains of frames k and k + 1: the pair twice, or the ramp's own.
-template <bool ramp>
-inline __m128 twoGains(Gains<ramp> g, int k) {
-    if (ramp) return _mm_loadu_ps(g.at(k));
-    return _mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(g.pairs)));
-}
 #endif
 
 // One frame at a time: the frames the vector paths leave over.
-template <bool ramp>
 uint64_t renderFrameByFrame(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
-                            Gains<ramp> g) {
+                            Gains g) {
     for (int k = 0; k < n; ++k, out += 2) {
         const float s = interpolate(data, position);
         position += delta;
@@ -122,8 +117,7 @@ uint64_t renderFrameByFrame(float* out, int n, const int16_t* data, uint64_t pos
     return position;
 }
 
-template <bool ramp>
-uint64_t renderFour(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, Gains<ramp> g) {
+uint64_t renderFour(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, Gains g) {
     int k = 0;
 #if defined(__SSE2__)
     if (n >= 4) {
@@ -131,22 +125,21 @@ uint64_t renderFour(float* out, int n, const int16_t* data, uint64_t position, u
         for (; k + 4 <= n; k += 4) {
             const __m128 s = frames.next();
             float* o = out + 2 * k;
-            _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(_mm_unpacklo_ps(s, s), twoGains(g, k))));
-            _mm_storeu_ps(o + 4, _mm_add_ps(_mm_loadu_ps(o + 4), _mm_mul_ps(_mm_unpackhi_ps(s, s), twoGains(g, k + 2))));
+            _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(_mm_unpacklo_ps(s, s), _mm_loadu_ps(g.at(k)))));
+            _mm_storeu_ps(o + 4, _mm_add_ps(_mm_loadu_ps(o + 4), _mm_mul_ps(_mm_unpackhi_ps(s, s), _mm_loadu_ps(g.at(k + 2)))));
         }
         position = frames.position();
     }
 #endif
-    return renderFrameByFrame(out + 2 * k, n - k, data, position, delta, Gains<ramp>{g.at(k)});
+    return renderFrameByFrame(out + 2 * k, n - k, data, position, delta, Gains{g.at(k), g.stride});
 }
 
 #if defined(__x86_64__)
 // Eight frames per step where the processor has AVX2 (chosen at run time): the same operations
 // as interpolate() and the narrow loops, lane by lane, so the sums are identical. Each frame
 // pair is one 32-bit load; the fractions advance in 32-bit lanes as in FourFrames.
-template <bool ramp>
 __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const int16_t* data, uint64_t position,
-                                                     uint64_t delta, Gains<ramp> g) {
+                                                     uint64_t delta, Gains g) {
     int k = 0;
     if (n >= 8) {
         const uint32_t f = static_cast<uint32_t>(position), d = static_cast<uint32_t>(delta);
@@ -155,7 +148,6 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
             static_cast<int32_t>(f + 3 * d), static_cast<int32_t>(f + 4 * d), static_cast<int32_t>(f + 5 * d),
             static_cast<int32_t>(f + 6 * d), static_cast<int32_t>(f + 7 * d));
         const __m256i eightSteps = _mm256_set1_epi32(static_cast<int32_t>(8 * d));
-        const __m256 steady = _mm256_castpd_ps(_mm256_broadcast_sd(reinterpret_cast<const double*>(g.pairs)));
         const __m256 scale = _mm256_set1_ps(1.0f / 2147483648.0f);
         const auto pairAt = [data](uint64_t p) {
             int32_t pair;
@@ -177,15 +169,14 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
             const __m256 lo = _mm256_unpacklo_ps(s, s), hi = _mm256_unpackhi_ps(s, s);
             const __m256 first = _mm256_permute2f128_ps(lo, hi, 0x20), second = _mm256_permute2f128_ps(lo, hi, 0x31);
             float* o = out + 2 * k;
-            const __m256 g0 = ramp ? _mm256_loadu_ps(g.at(k)) : steady;
-            const __m256 g1 = ramp ? _mm256_loadu_ps(g.at(k + 4)) : steady;
+            const __m256 g0 = _mm256_loadu_ps(g.at(k)), g1 = _mm256_loadu_ps(g.at(k + 4));
             _mm256_storeu_ps(o, _mm256_add_ps(_mm256_loadu_ps(o), _mm256_mul_ps(first, g0)));
             _mm256_storeu_ps(o + 8, _mm256_add_ps(_mm256_loadu_ps(o + 8), _mm256_mul_ps(second, g1)));
         }
         // The rest runs in SSE code: leave no upper register halves in use.
         _mm256_zeroupper();
     }
-    return renderFour(out + 2 * k, n - k, data, position, delta, Gains<ramp>{g.at(k)});
+    return renderFour(out + 2 * k, n - k, data, position, delta, Gains{g.at(k), g.stride});
 }
 
 // Sixteen frames per step where the processor has AVX-512 (chosen at run time), with the same
@@ -193,9 +184,8 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
 // 30 sample frames, and one masked load of those and one word permutation gather all sixteen
 // pairs, in place of sixteen loads (the mask reads nothing past the last frame needed). Longer
 // steps stay with eight frames: this processor's gathers cost more than they save there.
-template <bool ramp>
 __attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, int n, const int16_t* data,
-                                                                   uint64_t position, uint64_t delta, Gains<ramp> g) {
+                                                                   uint64_t position, uint64_t delta, Gains g) {
     __m512i first = _mm512_setr_epi64(
         static_cast<int64_t>(position), static_cast<int64_t>(position + delta),
         static_cast<int64_t>(position + 2 * delta), static_cast<int64_t>(position + 3 * delta),
@@ -207,9 +197,6 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, i
     const __m512i highHalves = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
     const __m512i firstEight = _mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
     const __m512i lastEight = _mm512_add_epi32(firstEight, _mm512_set1_epi32(8));
-    double pair;
-    std::memcpy(&pair, g.pairs, sizeof pair);
-    const __m512 steady = _mm512_castpd_ps(_mm512_set1_pd(pair));
     const __m512 scale = _mm512_set1_ps(1.0f / 2147483648.0f);
     // The last step takes the frames left over: masks keep it to them, so no narrower loop is needed.
     for (int k = 0; k < n; k += 16) {
@@ -235,8 +222,7 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, i
         const __m512 b = _mm512_cvtepi32_ps(_mm512_srai_epi32(pairs, 16));
         const __m512 s = _mm512_add_ps(a, _mm512_mul_ps(weights, _mm512_sub_ps(b, a)));
         float* o = out + 2 * k;
-        const __m512 g0 = ramp ? _mm512_maskz_loadu_ps(firstOut, g.at(k)) : steady;
-        const __m512 g1 = ramp ? _mm512_maskz_loadu_ps(lastOut, g.at(k + 8)) : steady;
+        const __m512 g0 = _mm512_maskz_loadu_ps(firstOut, g.at(k)), g1 = _mm512_maskz_loadu_ps(lastOut, g.at(k + 8));
         const __m512 left = _mm512_permutexvar_ps(firstEight, s), right = _mm512_permutexvar_ps(lastEight, s);
         _mm512_mask_storeu_ps(o, firstOut, _mm512_add_ps(_mm512_maskz_loadu_ps(firstOut, o), _mm512_mul_ps(left, g0)));
         _mm512_mask_storeu_ps(o + 16, lastOut,
@@ -248,9 +234,8 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, i
 #endif
 
 // Mixes n frames of a voice at the widest step the mixer uses.
-template <bool ramp>
 uint64_t render(const Mixer& mixer, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
-                Gains<ramp> g) {
+                Gains g) {
 #if defined(__x86_64__)
     const uint64_t twoFrames = uint64_t{2} << 32;
     if (mixer.width == 16 && (delta < twoFrames || ~delta + 1 < twoFrames))
@@ -261,14 +246,37 @@ uint64_t render(const Mixer& mixer, float* out, int n, const int16_t* data, uint
     return renderFour(out, n, data, position, delta, g);
 }
 
-// A ramp's gains for n frames from (left, right), in frame order; left and right end where
-// the ramp leaves them.
-void rampGains(float* pairs, int n, float& left, float& right, float stepLeft, float stepRight) {
+// The gains of a pass of n frames, into pairs (room for maxRampFrames): a ramp's from where it
+// stands, in frame order, with left and right where the pass leaves them; or the steady levels.
+Gains passGains(const Voice& v, bool ramp, int n, float* pairs, float& left, float& right) {
+    if (!ramp) {
+        for (int k = 0; k < steadyPairs; ++k) {
+            pairs[2 * k] = static_cast<float>(v.targetLeft) / 255.0f;
+            pairs[2 * k + 1] = static_cast<float>(v.targetRight) / 255.0f;
+        }
+        return Gains{pairs, 0};
+    }
+    left = static_cast<float>(v.currentLeft) / (256.0f * 255.0f);
+    right = static_cast<float>(v.currentRight) / (256.0f * 255.0f);
     for (int k = 0; k < n; ++k) {
         pairs[2 * k] = left;
         pairs[2 * k + 1] = right;
-        left += stepLeft;
-        right += stepRight;
+        left += v.rampStepLeft;
+        right += v.rampStepRight;
+    }
+    return Gains{pairs, 2};
+}
+
+// A ramp after a pass of n frames that left its gains at (left, right).
+void advanceRamp(Voice& v, int n, float left, float right) {
+    v.currentLeft = static_cast<int32_t>(std::lround(left * (256.0f * 255.0f)));
+    v.currentRight = static_cast<int32_t>(std::lround(right * (256.0f * 255.0f)));
+    v.rampFramesLeft -= n;
+    if (v.rampFramesLeft == 0) {
+        v.rampStepLeft = 0;
+        v.rampStepRight = 0;
+        v.currentLeft = v.targetLeft * 256;
+        v.currentRight = v.targetRight * 256;
     }
 }
 
@@ -359,28 +367,14 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount) {
 
         const uint64_t delta = forward ? step : ~step + 1;
         uint64_t p = static_cast<uint64_t>(position);
-        if (ramp) {
-            float gainLeft = static_cast<float>(v.currentLeft) / (256.0f * 255.0f);
-            float gainRight = static_cast<float>(v.currentRight) / (256.0f * 255.0f);
-            float gains[2 * maxRampFrames];
-            rampGains(gains, n, gainLeft, gainRight, v.rampStepLeft, v.rampStepRight);
-            p = render(mixer, out, n, s.data, p, delta, Gains<true>{gains});
-            v.currentLeft = static_cast<int32_t>(std::lround(gainLeft * (256.0f * 255.0f)));
-            v.currentRight = static_cast<int32_t>(std::lround(gainRight * (256.0f * 255.0f)));
-            v.rampFramesLeft -= n;
-            if (v.rampFramesLeft == 0) {
-                v.rampStepLeft = 0;
-                v.rampStepRight = 0;
-                v.currentLeft = v.targetLeft * 256;
-                v.currentRight = v.targetRight * 256;
-            }
-        } else if (v.targetLeft == 0 && v.targetRight == 0) {
+        if (!ramp && v.targetLeft == 0 && v.targetRight == 0) {
             // A silent voice adds only zeros, which change no sum (the buffer never holds -0):
             // only its position moves, to exactly where frame-by-frame stepping would take it.
             p += static_cast<uint64_t>(n) * delta;
         } else {
-            const float gains[2] = {static_cast<float>(v.targetLeft) / 255.0f, static_cast<float>(v.targetRight) / 255.0f};
-            p = render(mixer, out, n, s.data, p, delta, Gains<false>{gains});
+            float pairs[2 * maxRampFrames], left = 0, right = 0;
+            p = render(mixer, out, n, s.data, p, delta, passGains(v, ramp, n, pairs, left, right));
+            if (ramp) advanceRamp(v, n, left, right);
         }
         position = static_cast<int64_t>(p);
         out += 2 * n;
