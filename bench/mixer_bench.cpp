@@ -1,7 +1,7 @@
 // Mixer throughput in voice-frames per second: voices on looped samples at steady levels
 // (the common case) and while ramping, in 884-frame blocks as the block renderer calls it;
-// the steady case with the four-frame path (wide 0) and, where the processor has it, the
-// eight-frame path (wide 1).
+// each at every width of loop the processor has (1: frame by frame, 4: SSE2, 8: AVX2,
+// 16: AVX-512).
 #include "music/mixer.h"
 
 #include <benchmark/benchmark.h>
@@ -48,8 +48,8 @@ struct Voices {
 void mix(benchmark::State& state, bool ramping) {
     const int count = static_cast<int>(state.range(0));
     Voices setup(count, ramping);
-    if (state.range(1) != useWideMixing(setup.mixer, state.range(1) != 0)) {
-        state.SkipWithError("no eight-frame path on this processor");
+    if (state.range(1) != useMixingWidth(setup.mixer, static_cast<int>(state.range(1)))) {
+        state.SkipWithError("no loop of this width on this processor");
         return;
     }
     std::vector<float> buffer(2 * 884);
@@ -80,7 +80,7 @@ void BM_Convert(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MixSteady)->ArgsProduct({{1, 8, 16, 64}, {0, 1}})->ArgNames({"voices", "wide"});
-BENCHMARK(BM_MixRamping)->Args({16, 1})->ArgNames({"voices", "wide"});
+BENCHMARK(BM_MixSteady)->ArgsProduct({{1, 8, 16, 64}, {1, 4, 8, 16}})->ArgNames({"voices", "width"});
+BENCHMARK(BM_MixRamping)->ArgsProduct({{16}, {4, 8, 16}})->ArgNames({"voices", "width"});
 BENCHMARK(BM_Convert);
 BENCHMARK_MAIN();

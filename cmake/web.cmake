@@ -7,6 +7,9 @@ set(WEB_SOURCES
   text2d/font_raster_web.cpp text2d/format_text_web.cpp
   music/wave_device_web.cpp music/thread_web.cpp music/module_source_web.cpp)
 set(WEB_GL_SOURCES gfx/gl_web.cpp gfx/glu_web.cpp)
+# The mixer's four-frame loops and its conversion are written with SSE2 intrinsics, which
+# Emscripten maps onto WebAssembly SIMD (128-bit): the same lane operations, the same sums.
+set_property(SOURCE music/mixer.cpp APPEND PROPERTY COMPILE_OPTIONS -msimd128 -msse2)
 zarnex_target(zarnex_web_gl OBJECT ${WEB_GL_SOURCES})
 set(WEB_LINK -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1)
 

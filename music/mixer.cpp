@@ -8,11 +8,18 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__)
 #include <immintrin.h>
+// GCC 12's AVX-512 intrinsics start from an "undefined" register that its own warning flags.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #endif
 
 namespace {
@@ -37,6 +44,20 @@ inline float interpolate(const int16_t* data, uint64_t position) {
     return a + weight * (static_cast<float>(data[i + 1]) - a);
 }
 
+// The longest volume ramp: 128 frames at 44,100 Hz, at the highest output rate.
+constexpr int maxRampFrames = maxOutputRate * 128 / defaultOutputRate;
+
+// The gains of a pass, (left, right) for each frame: a ramp's, worked out before its frames are
+// mixed by adding the steps in frame order (stride 2), or one pair repeated over the widest
+// vector step (stride 0). Every width of loop multiplies by exactly the gains the frame-by-frame
+// loop uses, and the loads are the same for both kinds.
+struct Gains {
+    const float* pairs;
+    int stride;
+    const float* at(int frame) const { return pairs + stride * frame; }
+};
+constexpr int steadyPairs = 16;
+
 #if defined(__SSE2__)
 // Four consecutive interpolated frames at once. The frame pair (data[i], data[i + 1]) is one
 // 32-bit load, and each float operation is the one interpolate() does, lane by lane, so the
@@ -53,9 +74,7 @@ public:
     }
 
     __m128 next() {
-        const __m128i pairs =
-            _mm_unpacklo_epi64(_mm_unpacklo_epi32(pairAt(position_), pairAt(position_ + delta_)),
-                               _mm_unpacklo_epi32(pairAt(position_ + 2 * delta_), pairAt(position_ + 3 * delta_)));
+        const __m128i pairs = fourPairs();
         position_ += 4 * delta_;
         const __m128 weights =
             _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fractions_, 1)), _mm_set1_ps(1.0f / 2147483648.0f));
@@ -68,6 +87,11 @@ public:
     uint64_t position() const { return position_; }
 
 private:
+    __m128i fourPairs() const {
+        return _mm_unpacklo_epi64(_mm_unpacklo_epi32(pairAt(position_), pairAt(position_ + delta_)),
+                                  _mm_unpacklo_epi32(pairAt(position_ + 2 * delta_), pairAt(position_ + 3 * delta_)));
+    }
+
     __m128i pairAt(uint64_t p) const {
         int32_t pair;
         std::memcpy(&pair, data_ + static_cast<int32_t>(p >> 32), sizeof pair);
@@ -79,39 +103,44 @@ private:
     __m128i fractions_, fourSteps_;
 };
 
-// out[0 ... 7] += the four values, each times its (left, right) gains.
-inline void addFour(float* out, __m128 s, __m128 gains01, __m128 gains23) {
-    _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_mul_ps(_mm_unpacklo_ps(s, s), gains01)));
-    _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), _mm_mul_ps(_mm_unpackhi_ps(s, s), gains23)));
-}
 #endif
 
-// One frame at a time, the gains moving by their steps after each frame (steps of 0 keep them
-// as they are): the frames the vector paths leave over.
+// One frame at a time: the frames the vector paths leave over.
 uint64_t renderFrameByFrame(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
-                            float& gainLeft, float& gainRight, float stepLeft, float stepRight) {
-    for (; n > 0; --n, out += 2) {
+                            Gains g) {
+    for (int k = 0; k < n; ++k, out += 2) {
         const float s = interpolate(data, position);
         position += delta;
-        out[0] += s * gainLeft;
-        out[1] += s * gainRight;
-        gainLeft += stepLeft;
-        gainRight += stepRight;
+        out[0] += s * g.at(k)[0];
+        out[1] += s * g.at(k)[1];
     }
     return position;
 }
 
-// Constant gains.
-uint64_t renderSteady(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, float gainLeft,
-                      float gainRight);
+uint64_t renderFour(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, Gains g) {
+    int k = 0;
+#if defined(__SSE2__)
+    if (n >= 4) {
+        FourFrames frames(data, position, delta);
+        for (; k + 4 <= n; k += 4) {
+            const __m128 s = frames.next();
+            float* o = out + 2 * k;
+            _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(_mm_unpacklo_ps(s, s), _mm_loadu_ps(g.at(k)))));
+            _mm_storeu_ps(o + 4, _mm_add_ps(_mm_loadu_ps(o + 4), _mm_mul_ps(_mm_unpackhi_ps(s, s), _mm_loadu_ps(g.at(k + 2)))));
+        }
+        position = frames.position();
+    }
+#endif
+    return renderFrameByFrame(out + 2 * k, n - k, data, position, delta, Gains{g.at(k), g.stride});
+}
 
 #if defined(__x86_64__)
 // Eight frames per step where the processor has AVX2 (chosen at run time): the same operations
 // as interpolate() and the narrow loops, lane by lane, so the sums are identical. Each frame
 // pair is one 32-bit load; the fractions advance in 32-bit lanes as in FourFrames.
-__attribute__((target("avx2"))) uint64_t renderSteadyWide(float* out, int n, const int16_t* data,
-                                                          uint64_t position, uint64_t delta, float gainLeft,
-                                                          float gainRight) {
+__attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const int16_t* data, uint64_t position,
+                                                     uint64_t delta, Gains g) {
+    int k = 0;
     if (n >= 8) {
         const uint32_t f = static_cast<uint32_t>(position), d = static_cast<uint32_t>(delta);
         __m256i fractions = _mm256_setr_epi32(
@@ -119,15 +148,13 @@ __attribute__((target("avx2"))) uint64_t renderSteadyWide(float* out, int n, con
             static_cast<int32_t>(f + 3 * d), static_cast<int32_t>(f + 4 * d), static_cast<int32_t>(f + 5 * d),
             static_cast<int32_t>(f + 6 * d), static_cast<int32_t>(f + 7 * d));
         const __m256i eightSteps = _mm256_set1_epi32(static_cast<int32_t>(8 * d));
-        const __m256 gains = _mm256_setr_ps(gainLeft, gainRight, gainLeft, gainRight, gainLeft, gainRight,
-                                            gainLeft, gainRight);
         const __m256 scale = _mm256_set1_ps(1.0f / 2147483648.0f);
         const auto pairAt = [data](uint64_t p) {
             int32_t pair;
             std::memcpy(&pair, data + static_cast<int32_t>(p >> 32), sizeof pair);
             return pair;
         };
-        for (; n >= 8; n -= 8, out += 16) {
+        for (; k + 8 <= n; k += 8) {
             const __m256i pairs = _mm256_setr_epi32(
                 pairAt(position), pairAt(position + delta), pairAt(position + 2 * delta),
                 pairAt(position + 3 * delta), pairAt(position + 4 * delta), pairAt(position + 5 * delta),
@@ -141,51 +168,116 @@ __attribute__((target("avx2"))) uint64_t renderSteadyWide(float* out, int n, con
             // (s0 s0 s1 s1 | s4 s4 s5 s5) and (s2 s2 s3 s3 | s6 s6 s7 s7) into frame order.
             const __m256 lo = _mm256_unpacklo_ps(s, s), hi = _mm256_unpackhi_ps(s, s);
             const __m256 first = _mm256_permute2f128_ps(lo, hi, 0x20), second = _mm256_permute2f128_ps(lo, hi, 0x31);
-            _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(first, gains)));
-            _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_mul_ps(second, gains)));
+            float* o = out + 2 * k;
+            const __m256 g0 = _mm256_loadu_ps(g.at(k)), g1 = _mm256_loadu_ps(g.at(k + 4));
+            _mm256_storeu_ps(o, _mm256_add_ps(_mm256_loadu_ps(o), _mm256_mul_ps(first, g0)));
+            _mm256_storeu_ps(o + 8, _mm256_add_ps(_mm256_loadu_ps(o + 8), _mm256_mul_ps(second, g1)));
         }
         // The rest runs in SSE code: leave no upper register halves in use.
         _mm256_zeroupper();
     }
-    return renderSteady(out, n, data, position, delta, gainLeft, gainRight);
+    return renderFour(out + 2 * k, n - k, data, position, delta, Gains{g.at(k), g.stride});
 }
-#endif
 
-uint64_t renderSteady(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, float gainLeft,
-                      float gainRight) {
-#if defined(__SSE2__)
-    if (n >= 4) {
-        const __m128 gains = _mm_setr_ps(gainLeft, gainRight, gainLeft, gainRight);
-        FourFrames frames(data, position, delta);
-        for (; n >= 4; n -= 4, out += 8) addFour(out, frames.next(), gains, gains);
-        position = frames.position();
+// Sixteen frames per step where the processor has AVX-512 (chosen at run time), with the same
+// lane-by-lane operations again, for steps under two frames: then sixteen frames span at most
+// 30 sample frames, and one masked load of those and one word permutation gather all sixteen
+// pairs, in place of sixteen loads (the mask reads nothing past the last frame needed). Longer
+// steps stay with eight frames: this processor's gathers cost more than they save there.
+__attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, int n, const int16_t* data,
+                                                                   uint64_t position, uint64_t delta, Gains g) {
+    __m512i first = _mm512_setr_epi64(
+        static_cast<int64_t>(position), static_cast<int64_t>(position + delta),
+        static_cast<int64_t>(position + 2 * delta), static_cast<int64_t>(position + 3 * delta),
+        static_cast<int64_t>(position + 4 * delta), static_cast<int64_t>(position + 5 * delta),
+        static_cast<int64_t>(position + 6 * delta), static_cast<int64_t>(position + 7 * delta));
+    __m512i second = _mm512_add_epi64(first, _mm512_set1_epi64(static_cast<int64_t>(8 * delta)));
+    const __m512i sixteenSteps = _mm512_set1_epi64(static_cast<int64_t>(16 * delta));
+    const __m512i lowHalves = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i highHalves = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    const __m512i firstEight = _mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+    const __m512i lastEight = _mm512_add_epi32(firstEight, _mm512_set1_epi32(8));
+    const __m512 scale = _mm512_set1_ps(1.0f / 2147483648.0f);
+    // The last step takes the frames left over: masks keep it to them, so no narrower loop is needed.
+    for (int k = 0; k < n; k += 16) {
+        const int count = std::min(n - k, 16);
+        const __mmask16 firstOut = static_cast<__mmask16>((1u << std::min(2 * count, 16)) - 1);
+        const __mmask16 lastOut = static_cast<__mmask16>((1u << std::max(2 * count - 16, 0)) - 1);
+        const __m512i frames = _mm512_permutex2var_epi32(first, highHalves, second);
+        const __m512i fractions = _mm512_permutex2var_epi32(first, lowHalves, second);
+        const int32_t from = static_cast<int32_t>(position >> 32);
+        const int32_t to = static_cast<int32_t>((position + static_cast<uint64_t>(count - 1) * delta) >> 32);
+        const int32_t lowest = std::min(from, to), span = std::max(from, to) - lowest;
+        const __m512i offsets = _mm512_sub_epi32(frames, _mm512_set1_epi32(lowest));
+        // Word offset i in the low half, i + 1 in the high half: the pair as one 32-bit lane.
+        const __m512i words =
+            _mm512_or_si512(offsets, _mm512_slli_epi32(_mm512_add_epi32(offsets, _mm512_set1_epi32(1)), 16));
+        const __mmask32 needed = static_cast<__mmask32>((uint64_t{1} << (span + 2)) - 1);
+        const __m512i pairs = _mm512_permutexvar_epi16(words, _mm512_maskz_loadu_epi16(needed, data + lowest));
+        position += static_cast<uint64_t>(count) * delta;
+        first = _mm512_add_epi64(first, sixteenSteps);
+        second = _mm512_add_epi64(second, sixteenSteps);
+        const __m512 weights = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(fractions, 1)), scale);
+        const __m512 a = _mm512_cvtepi32_ps(_mm512_srai_epi32(_mm512_slli_epi32(pairs, 16), 16));
+        const __m512 b = _mm512_cvtepi32_ps(_mm512_srai_epi32(pairs, 16));
+        const __m512 s = _mm512_add_ps(a, _mm512_mul_ps(weights, _mm512_sub_ps(b, a)));
+        float* o = out + 2 * k;
+        const __m512 g0 = _mm512_maskz_loadu_ps(firstOut, g.at(k)), g1 = _mm512_maskz_loadu_ps(lastOut, g.at(k + 8));
+        const __m512 left = _mm512_permutexvar_ps(firstEight, s), right = _mm512_permutexvar_ps(lastEight, s);
+        _mm512_mask_storeu_ps(o, firstOut, _mm512_add_ps(_mm512_maskz_loadu_ps(firstOut, o), _mm512_mul_ps(left, g0)));
+        _mm512_mask_storeu_ps(o + 16, lastOut,
+                              _mm512_add_ps(_mm512_maskz_loadu_ps(lastOut, o + 16), _mm512_mul_ps(right, g1)));
     }
+    _mm256_zeroupper();
+    return position;
+}
 #endif
-    return renderFrameByFrame(out, n, data, position, delta, gainLeft, gainRight, 0.0f, 0.0f);
+
+// Mixes n frames of a voice at the widest step the mixer uses.
+uint64_t render(const Mixer& mixer, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
+                Gains g) {
+#if defined(__x86_64__)
+    const uint64_t twoFrames = uint64_t{2} << 32;
+    if (mixer.width == 16 && (delta < twoFrames || ~delta + 1 < twoFrames))
+        return renderSixteen(out, n, data, position, delta, g);
+    if (mixer.width >= 8) return renderEight(out, n, data, position, delta, g);
+#endif
+    if (mixer.width == 1) return renderFrameByFrame(out, n, data, position, delta, g);
+    return renderFour(out, n, data, position, delta, g);
 }
 
-// Ramping gains: each frame uses the gains, then adds the steps to them.
-uint64_t renderRamp(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, float& gainLeft,
-                    float& gainRight, float stepLeft, float stepRight) {
-#if defined(__SSE2__)
-    if (n >= 4) {
-        // (left, right) in the low lanes; the additions stay in frame order.
-        const __m128 steps = _mm_setr_ps(stepLeft, stepRight, 0, 0);
-        __m128 gains = _mm_setr_ps(gainLeft, gainRight, 0, 0);
-        FourFrames frames(data, position, delta);
-        for (; n >= 4; n -= 4, out += 8) {
-            const __m128 g0 = gains, g1 = _mm_add_ps(g0, steps), g2 = _mm_add_ps(g1, steps), g3 = _mm_add_ps(g2, steps);
-            gains = _mm_add_ps(g3, steps);
-            addFour(out, frames.next(), _mm_movelh_ps(g0, g1), _mm_movelh_ps(g2, g3));
+// The gains of a pass of n frames, into pairs (room for maxRampFrames): a ramp's from where it
+// stands, in frame order, with left and right where the pass leaves them; or the steady levels.
+Gains passGains(const Voice& v, bool ramp, int n, float* pairs, float& left, float& right) {
+    if (!ramp) {
+        for (int k = 0; k < steadyPairs; ++k) {
+            pairs[2 * k] = static_cast<float>(v.targetLeft) / 255.0f;
+            pairs[2 * k + 1] = static_cast<float>(v.targetRight) / 255.0f;
         }
-        position = frames.position();
-        float stored[4];
-        _mm_storeu_ps(stored, gains);
-        gainLeft = stored[0];
-        gainRight = stored[1];
+        return Gains{pairs, 0};
     }
-#endif
-    return renderFrameByFrame(out, n, data, position, delta, gainLeft, gainRight, stepLeft, stepRight);
+    left = static_cast<float>(v.currentLeft) / (256.0f * 255.0f);
+    right = static_cast<float>(v.currentRight) / (256.0f * 255.0f);
+    for (int k = 0; k < n; ++k) {
+        pairs[2 * k] = left;
+        pairs[2 * k + 1] = right;
+        left += v.rampStepLeft;
+        right += v.rampStepRight;
+    }
+    return Gains{pairs, 2};
+}
+
+// A ramp after a pass of n frames that left its gains at (left, right).
+void advanceRamp(Voice& v, int n, float left, float right) {
+    v.currentLeft = static_cast<int32_t>(std::lround(left * (256.0f * 255.0f)));
+    v.currentRight = static_cast<int32_t>(std::lround(right * (256.0f * 255.0f)));
+    v.rampFramesLeft -= n;
+    if (v.rampFramesLeft == 0) {
+        v.rampStepLeft = 0;
+        v.rampStepRight = 0;
+        v.currentLeft = v.targetLeft * 256;
+        v.currentRight = v.targetRight * 256;
+    }
 }
 
 // Frames until a pass reaches its boundary: the ceiling of distance / step, both cut to
@@ -270,37 +362,19 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount) {
         if (boundary <= n) n = static_cast<int>(boundary);
 
         const bool ramp = prepareRamp(v, mixer);
-        if (ramp) n = std::min(n, v.rampFramesLeft);
+        if (ramp) n = std::min({n, v.rampFramesLeft, maxRampFrames});
         const bool atBoundary = boundary == n;
 
         const uint64_t delta = forward ? step : ~step + 1;
         uint64_t p = static_cast<uint64_t>(position);
-        if (ramp) {
-            float gainLeft = static_cast<float>(v.currentLeft) / (256.0f * 255.0f);
-            float gainRight = static_cast<float>(v.currentRight) / (256.0f * 255.0f);
-            p = renderRamp(out, n, s.data, p, delta, gainLeft, gainRight, v.rampStepLeft, v.rampStepRight);
-            v.currentLeft = static_cast<int32_t>(std::lround(gainLeft * (256.0f * 255.0f)));
-            v.currentRight = static_cast<int32_t>(std::lround(gainRight * (256.0f * 255.0f)));
-            v.rampFramesLeft -= n;
-            if (v.rampFramesLeft == 0) {
-                v.rampStepLeft = 0;
-                v.rampStepRight = 0;
-                v.currentLeft = v.targetLeft * 256;
-                v.currentRight = v.targetRight * 256;
-            }
-        } else if (v.targetLeft == 0 && v.targetRight == 0) {
+        if (!ramp && v.targetLeft == 0 && v.targetRight == 0) {
             // A silent voice adds only zeros, which change no sum (the buffer never holds -0):
             // only its position moves, to exactly where frame-by-frame stepping would take it.
             p += static_cast<uint64_t>(n) * delta;
         } else {
-            const float gainLeft = static_cast<float>(v.targetLeft) / 255.0f;
-            const float gainRight = static_cast<float>(v.targetRight) / 255.0f;
-#if defined(__x86_64__)
-            if (mixer.wide)
-                p = renderSteadyWide(out, n, s.data, p, delta, gainLeft, gainRight);
-            else
-#endif
-                p = renderSteady(out, n, s.data, p, delta, gainLeft, gainRight);
+            float pairs[2 * maxRampFrames], left = 0, right = 0;
+            p = render(mixer, out, n, s.data, p, delta, passGains(v, ramp, n, pairs, left, right));
+            if (ramp) advanceRamp(v, n, left, right);
         }
         position = static_cast<int64_t>(p);
         out += 2 * n;
@@ -326,20 +400,21 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount) {
 
 void setMixerRate(Mixer& mixer, int rate) {
     mixer.outputRate = rate;
-    mixer.rampFrames = std::max(rate * 128 / defaultOutputRate, 1);
+    mixer.rampFrames = std::clamp(rate * 128 / defaultOutputRate, 1, maxRampFrames);
     mixer.rampReciprocal = 1.0f / static_cast<float>(mixer.rampFrames);
-    useWideMixing(mixer, true);
+    useMixingWidth(mixer, 16);
 }
 
-bool useWideMixing(Mixer& mixer, bool wanted) {
+int useMixingWidth(Mixer& mixer, int widest) {
+    mixer.width = widest < 4 ? 1 : 4;
 #if defined(__x86_64__)
     __builtin_cpu_init();
-    mixer.wide = wanted && __builtin_cpu_supports("avx2");
+    if (widest >= 8 && __builtin_cpu_supports("avx2")) mixer.width = 8;
+    if (widest >= 16 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) mixer.width = 16;
 #else
-    static_cast<void>(wanted);  // the i686 build keeps SSE2
-    mixer.wide = false;
+    static_cast<void>(widest);  // the i686 build keeps SSE2
 #endif
-    return mixer.wide;
+    return mixer.width;
 }
 
 void clearVoices(Mixer& mixer) {
@@ -356,14 +431,54 @@ void mixVoices(Mixer& mixer, float* buffer, int frameCount) {
         if (mixer.voices[i].sample) mixVoice(mixer, mixer.voices[i], buffer, frameCount);
 }
 
+namespace {
+
+// Adding and taking away 1.5 x 2^23 rounds to the nearest integer, ties to even, in float
+// arithmetic itself: at that magnitude the float spacing is exactly 1.
+constexpr float rounder = 12582912.0f;
+
+#if defined(__x86_64__)
+// Sixteen values per step with AVX-512, the last step masked to the values left over; the
+// narrowing saturates, which changes nothing on values already clipped.
+__attribute__((target("avx512f"))) void convertSixteen(int16_t* destination, const float* source, int count) {
+    const __m512 low = _mm512_set1_ps(-32768.0f), high = _mm512_set1_ps(32767.0f), round = _mm512_set1_ps(rounder);
+    for (int i = 0; i < count; i += 16) {
+        const __mmask16 lanes = static_cast<__mmask16>((1u << std::min(count - i, 16)) - 1);
+        __m512 x = _mm512_min_ps(_mm512_max_ps(_mm512_maskz_loadu_ps(lanes, source + i), low), high);
+        x = _mm512_sub_ps(_mm512_add_ps(x, round), round);
+        _mm512_mask_cvtsepi32_storeu_epi16(destination + i, lanes, _mm512_cvttps_epi32(x));
+    }
+    _mm256_zeroupper();
+}
+
+bool convertsSixteen() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f");
+}
+#endif
+
+}  // namespace
+
 void convertBlock(int16_t* destination, const float* source, int frameCount) {
     if (!destination || !source || frameCount < 1) return;
-    // Clipping before rounding gives the same result and keeps the conversion in range. Adding
-    // and taking away 1.5 x 2^23 rounds to the nearest integer, ties to even, in float
-    // arithmetic itself: at that magnitude the float spacing is exactly 1.
-    constexpr float rounder = 12582912.0f;
+    // Clipping before rounding gives the same result and keeps the conversion in range.
+#if defined(__x86_64__)
+    static const bool sixteen = convertsSixteen();
+    if (sixteen) return convertSixteen(destination, source, 2 * frameCount);
+#endif
     int i = 0;
-#if defined(__SSE2__)
+#if defined(__wasm_simd128__)
+    // WebAssembly's own operations: the SSE2 forms below, mapped onto them, cost twice as much here.
+    const v128_t low = wasm_f32x4_splat(-32768.0f), high = wasm_f32x4_splat(32767.0f), round = wasm_f32x4_splat(rounder);
+    for (; i + 8 <= 2 * frameCount; i += 8) {
+        v128_t x[2];
+        for (int k = 0; k < 2; ++k) {
+            x[k] = wasm_f32x4_pmin(high, wasm_f32x4_pmax(low, wasm_v128_load(source + i + 4 * k)));
+            x[k] = wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_sub(wasm_f32x4_add(x[k], round), round));
+        }
+        wasm_v128_store(destination + i, wasm_i16x8_narrow_i32x4(x[0], x[1]));
+    }
+#elif defined(__SSE2__)
     const __m128 low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f), round = _mm_set1_ps(rounder);
     for (; i + 8 <= 2 * frameCount; i += 8) {
         __m128 x[2];

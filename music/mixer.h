@@ -7,9 +7,10 @@
 // Sets the ramp length for an output rate (128 frames at 44,100 Hz) and turns on the wide path
 // where the processor has it.
 void setMixerRate(Mixer& mixer, int rate);
-// Eight frames per step on x86-64 processors with AVX2, the same sums as the four-frame path;
-// true when the wide path is in use.
-bool useWideMixing(Mixer& mixer, bool wanted);
+// Frames per vector step, up to widest: 1 (portable code), 4 (SSE2, WebAssembly SIMD), 8 (x86-64 with AVX2) or 16
+// (x86-64 with AVX-512), as the processor allows; every width gives the same sums. Returns the
+// width in use.
+int useMixingWidth(Mixer& mixer, int widest);
 // Clears all 256 voices: own index, step 1.0, silent.
 void clearVoices(Mixer& mixer);
 

@@ -3,6 +3,8 @@
 //   node bench/web/run.mjs show [BUILD_WEB_DIR] [SECONDS] the show page as a visitor sees it: the
 //       time from the click to the first show frame, then over SECONDS (60) of the show the frame
 //       rate, frame intervals and main-thread tasks over 50 ms
+//   node bench/web/run.mjs mix [BUILD_WEB_DIR]           the render's parts in the page, and what
+//       mixing costs per second of song (zarnex-mix-bench.js)
 import { writeFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -10,15 +12,15 @@ import { serve, launch, openPage, waitForPrompt } from '../../tests/e2e/web/harn
 
 const here = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
-const showMode = args[0] === 'show';
-if (showMode) args.shift();
+const mode = ['show', 'mix'].includes(args[0]) ? args.shift() : 'gl';
 const webDir = args[0] || join(here, '../../build/web');
 
-async function glLayer(browser, url) {
+// A benchmark program on a page of its own, its console printed until it says it is done.
+async function benchPage(browser, url, program) {
   writeFileSync(join(webDir, 'bench.html'),
     '<!doctype html><canvas id="canvas" width="1024" height="768"></canvas>' +
     '<script>var Module = { canvas: document.getElementById("canvas") };</script>' +
-    '<script src="zarnex-gl-bench.js"></script>\n');
+    `<script src="${program}"></script>\n`);
   const page = await browser.newPage();
   await page.setViewport({ width: 1024, height: 768 });
   const done = new Promise((resolve) => {
@@ -70,8 +72,8 @@ async function show(browser, url, seconds) {
 const server = await serve(webDir);
 const { browser, close } = await launch();
 try {
-  if (showMode) await show(browser, server.url, Number(args[1] || 60));
-  else await glLayer(browser, server.url);
+  if (mode === 'show') await show(browser, server.url, Number(args[1] || 60));
+  else await benchPage(browser, server.url, mode === 'mix' ? 'zarnex-mix-bench.js' : 'zarnex-gl-bench.js');
 } finally {
   await close();
   server.close();

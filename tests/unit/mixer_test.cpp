@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -206,28 +207,32 @@ TEST_F(Mixing, SumsAreClippedOnlyWhenConverted) {
     EXPECT_EQ(pcm[1], -32768);
 }
 
-// The eight-frame path (where the processor has it) adds exactly what the four-frame path adds:
-// odd lengths, loops of every kind, fractions that wrap, backward passes, panned levels.
-TEST_F(Mixing, WidePathGivesTheSameSums) {
+// Every width of loop (those the processor has) adds exactly what the frame-by-frame loop adds:
+// odd lengths, loops of every kind, fractions that wrap, backward passes, steps from a fraction
+// of a frame to many, panned levels, and ramps that start and end anywhere in a run.
+TEST_F(Mixing, EveryWidthGivesTheSameSums) {
     std::vector<int16_t> wave;
     for (int k = 0; k < 3000; ++k) wave.push_back(static_cast<int16_t>((k * 7919) % 65536 - 32768));
     TestSample none(wave), forward(wave, SampleLoop::forward, 700, 1900);
-    TestSample pingPong(wave, SampleLoop::pingPong, 100, 333);
-    const double steps[] = {0.19, 1.0, 2.718281828, 0.5000001, 7.3};
-    auto render = [&](bool wide) {
+    TestSample pingPong(wave, SampleLoop::pingPong, 100, 333), tight(wave, SampleLoop::pingPong, 2990, 5);
+    const double steps[] = {0.19, 1.0, 2.718281828, 0.5000001, 7.3, 1.9999999, 33.7};
+    const Sample* samples[] = {&none.sample, &forward.sample, &pingPong.sample, &tight.sample};
+    auto render = [&](int width) {
         clearVoices(mixer);
-        for (int i = 0; i < 15; ++i) {
-            const Sample& s = i % 3 == 0 ? none.sample : i % 3 == 1 ? forward.sample : pingPong.sample;
-            play(i, s, steps[i % 5], 17 * i % 256, 255 - 29 * i % 256);
-        }
-        useWideMixing(mixer, wide);
+        for (int i = 0; i < 21; ++i) play(i, *samples[i % 4], steps[i % 7], 17 * i % 256, 255 - 29 * i % 256);
+        EXPECT_EQ(useMixingWidth(mixer, width), width);
         std::vector<float> out(2 * 883, 0.25f);
-        for (int block = 0; block < 40; ++block) mixVoices(mixer, out.data() + 2 * (block % 7), 883 - block % 7);
+        for (int block = 0; block < 40; ++block) {
+            for (int i = 0; i < 21; i += 2 + block % 3) mixer.voices[i].targetLeft = (block * 37 + i * 11) % 256;
+            mixVoices(mixer, out.data() + 2 * (block % 7), 883 - block % 7 - 97 * (block % 5));
+        }
         return out;
     };
-    const std::vector<float> narrow = render(false);
-    if (!useWideMixing(mixer, true)) GTEST_SKIP() << "no eight-frame path on this processor";
-    EXPECT_TRUE(narrow == render(true));
+    const std::vector<float> single = render(1);
+    for (int width : {4, 8, 16}) {
+        if (useMixingWidth(mixer, width) != width) continue;  // not on this processor
+        EXPECT_TRUE(single == render(width)) << width;
+    }
 }
 
 TEST(ConvertBlock, RoundsHalfToEvenAndClips) {
@@ -236,6 +241,18 @@ TEST(ConvertBlock, RoundsHalfToEvenAndClips) {
     int16_t out[10];
     convertBlock(out, in, 5);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(out[i], expected[i]) << in[i];
+
+    // Every block length (the vector paths' last, partial steps) and values across the whole
+    // range, against the rule itself.
+    std::vector<float> wide;
+    for (int k = 0; k < 4000; ++k) wide.push_back(static_cast<float>(k * 37 % 90001 - 45000) + (k % 4) * 0.25f);
+    for (int frames : {1, 3, 4, 7, 8, 9, 15, 16, 17, 2000}) {
+        std::vector<int16_t> pcm(2 * frames + 1, 9);
+        convertBlock(pcm.data(), wide.data(), frames);
+        for (int i = 0; i < 2 * frames; ++i)
+            ASSERT_EQ(pcm[i], std::nearbyint(std::clamp(wide[i], -32768.0f, 32767.0f))) << frames << " " << wide[i];
+        EXPECT_EQ(pcm[2 * frames], 9) << frames;
+    }
 
     int16_t untouched[2] = {9, 9};
     convertBlock(untouched, in, 0);
