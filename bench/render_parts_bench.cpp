@@ -10,9 +10,9 @@
 #include "base/platform.h"
 #include "music/block_renderer.h"
 #include "music/mixer.h"
-#include "music/module_source.h"
 #include "music/player.h"
 #include "music/xm_loader.h"
+#include "playback/song_source.h"
 
 #include <algorithm>
 #include <chrono>
@@ -163,14 +163,12 @@ double wholePass(const Module* song, bool mixing, int64_t& frames) {
 
 const Module* loadSong(const char* path) {
     if (!path) {
-        setStreamCallbacks(openPlatformStream, closeImageStream, readImageStream, seekImageStream, tellImageStream);
+        usePlatformSong();
         return loadModule(songResourceId);
     }
     std::ifstream file(path, std::ios::binary);
-    static std::vector<uint8_t> bytes;
-    bytes.assign(std::istreambuf_iterator<char>(file), {});
-    useMemorySong(bytes.data(), bytes.size());
-    return loadModule("song");
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    return loadModuleBytes(bytes.data(), bytes.size());
 }
 
 }  // namespace
