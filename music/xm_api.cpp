@@ -230,7 +230,9 @@ zx_status zx_player_new(const zx_song* song, int rate, zx_player** player) {
     if (!song) return ZX_ERROR_NULL;
     if (rate < ZX_RATE_MIN || rate > ZX_RATE_MAX) return ZX_ERROR_ARGUMENT;
     return guarded([&] {
-        auto made = std::make_unique<zx_player>();
+        // Default-initialised: the engine's blocks are written before they are read, and zeroing
+        // a hundred kilobytes would be most of a short render's cost.
+        std::unique_ptr<zx_player> made(new zx_player);
         made->module = song->module;
         made->rate = rate;
         made->marks.reserve(static_cast<size_t>(maxBlockFrames));

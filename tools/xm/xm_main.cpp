@@ -84,13 +84,15 @@ int render(const std::string& path, const std::string& out, int argc, char** arg
     }
     zx_player_set_passes(player, pass ? 1 : ZX_FOREVER);
     const int64_t total = static_cast<int64_t>(seconds * rate + 0.5);
-    // A second per write: few, large writes.
-    const auto chunk = std::make_unique_for_overwrite<int16_t[]>(2 * rate);
+    // Writes of 32 KiB: large enough to be few, small enough that a short song's render is not
+    // mostly the faulting-in of its buffer.
+    constexpr int64_t chunkFrames = 8192;
+    int16_t chunk[2 * chunkFrames];
     int64_t written = 0;
     while (written < total && !zx_player_ended(player)) {
         size_t n = 0;
-        zx_player_render_s16(player, chunk.get(), static_cast<size_t>(std::min<int64_t>(rate, total - written)), &n);
-        wav.write(chunk.get(), static_cast<int64_t>(n));
+        zx_player_render_s16(player, chunk, static_cast<size_t>(std::min(chunkFrames, total - written)), &n);
+        wav.write(chunk, static_cast<int64_t>(n));
         written += static_cast<int64_t>(n);
     }
     if (pass && !zx_player_ended(player))
