@@ -463,8 +463,9 @@ void convertBlock(int16_t* destination, const float* source, int frameCount) {
     if (!destination || !source || frameCount < 1) return;
     // Clipping before rounding gives the same result and keeps the conversion in range.
 #if defined(__x86_64__)
-    static const bool sixteen = convertsSixteen();
-    if (sixteen) return convertSixteen(destination, source, 2 * frameCount);
+    // Asked each time (a test of a flag the runtime keeps): the engine holds no state of its own
+    // outside its records.
+    if (convertsSixteen()) return convertSixteen(destination, source, 2 * frameCount);
 #endif
     int i = 0;
 #if defined(__wasm_simd128__)

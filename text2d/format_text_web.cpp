@@ -1,8 +1,0 @@
-// Formatting through the page's C library.
-#include "base/platform.h"
-
-#include <cstdio>
-
-int formatText(char* buffer, std::size_t size, const char* format, va_list args) {
-    return std::vsnprintf(buffer, size, format, args);
-}
