@@ -1,7 +1,8 @@
-// Everything a platform supplies, and nothing else: a new port implements each function below in
-// files named for itself (render_window_<platform>.cpp, clock_<platform>.cpp, ...) and lists them
-// in its cmake/ file. The ports: _win32 (the shipped program), _sdl (native Linux), _web (the
-// page), _headless (the capture tool) and _test (the tests). Each keeps its own handles private.
+// Everything a platform supplies, and nothing else: a new port is one folder under platform/ that
+// implements each function below (render_window.cpp, clock.cpp, ...), listed in its cmake/ file.
+// The ports: win32 (the shipped program), sdl (native Linux), web (the page), headless (the
+// capture tool; it shares the sdl text and thread units) and the test platform (tests/support);
+// platform/common holds what several of them share. Each keeps its state in one private record.
 // The platform also owns the program's entry point (WinMain, main, the page's callbacks), which
 // runs the show through app/entry.h.
 #pragma once

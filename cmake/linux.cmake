@@ -6,21 +6,23 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(Threads REQUIRED)
 
-# The native platform. The SDL show's own units: window, keys, clock and sound device.
-set(SDL_SOURCES app/render_window_sdl.cpp app/clock_sdl.cpp)
+# The native platform (platform/sdl). The SDL show's own units: window, keys and clock.
+set(SDL_SOURCES platform/sdl/render_window.cpp platform/sdl/clock.cpp)
 # What every native program that draws shares with the SDL show, so that the capture's and the
-# tests' frames are the show's: the FreeType raster, formatting and the linked-in song.
+# tests' frames are the show's: the FreeType raster, the C library's formatting and the linked-in
+# song (the last two shared with the page, platform/common).
 zarnex_song_source(SONG_CPP)
-set(SDL_TEXT_SOURCES text2d/font_raster_sdl.cpp text2d/format_text_sdl.cpp music/module_source_sdl.cpp ${SONG_CPP})
+set(SDL_TEXT_SOURCES platform/sdl/font_raster.cpp platform/common/format_text.cpp platform/common/linked_song.cpp
+  ${SONG_CPP})
 zarnex_target(zarnex_sdl_text OBJECT ${SDL_TEXT_SOURCES})
 target_link_libraries(zarnex_sdl_text PUBLIC PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
 # Threads through the standard library; the sound device through SDL; the device of programs
-# that play nothing aloud (the capture).
-zarnex_target(zarnex_sdl_thread OBJECT music/thread_sdl.cpp)
+# that play nothing aloud (the capture, platform/headless).
+zarnex_target(zarnex_sdl_thread OBJECT platform/sdl/thread.cpp)
 target_link_libraries(zarnex_sdl_thread PUBLIC Threads::Threads)
-zarnex_target(zarnex_sdl_audio OBJECT music/wave_device_sdl.cpp)
+zarnex_target(zarnex_sdl_audio OBJECT platform/sdl/wave_device.cpp)
 target_link_libraries(zarnex_sdl_audio PUBLIC PkgConfig::SDL2)
-zarnex_target(zarnex_headless_audio OBJECT music/wave_device_headless.cpp)
+zarnex_target(zarnex_headless_audio OBJECT platform/headless/wave_device.cpp)
 
 zarnex_target(zarnex EXECUTABLE ${SDL_SOURCES})
 target_link_libraries(zarnex PRIVATE zarnex_sdl_text zarnex_sdl_thread zarnex_sdl_audio zarnex_show OpenGL::GL GLU)

@@ -3,10 +3,9 @@
 # zarnex.wasm beside its page, with every program at the tree's top.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 set(WEB_SOURCES
-  app/render_window_web.cpp app/clock_web.cpp
-  text2d/font_raster_web.cpp text2d/format_text_web.cpp
-  music/wave_device_web.cpp music/thread_web.cpp music/module_source_web.cpp)
-set(WEB_GL_SOURCES gfx/gl_web.cpp gfx/glu_web.cpp)
+  platform/web/render_window.cpp platform/web/clock.cpp platform/web/font_raster.cpp platform/web/wave_device.cpp
+  platform/web/thread.cpp platform/common/format_text.cpp platform/common/linked_song.cpp)
+set(WEB_GL_SOURCES platform/web/gl.cpp platform/web/glu.cpp)
 # The mixer's four-frame loops and its conversion are written with SSE2 intrinsics, which
 # Emscripten maps onto WebAssembly SIMD (128-bit): the same lane operations, the same sums.
 set_property(SOURCE music/mixer.cpp APPEND PROPERTY COMPILE_OPTIONS -msimd128 -msse2)

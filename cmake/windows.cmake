@@ -2,12 +2,11 @@
 # formatting, WINMM wave output, Win32 threads, the song as resource "XM" 102. Every program
 # lands at the tree's top.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
-set(WIN32_FONT_SOURCES text2d/font_raster_win32.cpp)
+set(WIN32_FONT_SOURCES platform/win32/font_raster.cpp)
 set(WIN32_SOURCES
-  app/render_window_win32.cpp app/clock_win32.cpp app/terminate_win32.cpp
-  text2d/format_text_win32.cpp
-  music/wave_device_win32.cpp music/thread_win32.cpp music/module_source_win32.cpp)
-zarnex_no_unwind(music/wave_device_win32.cpp music/thread_win32.cpp music/module_source_win32.cpp)
+  platform/win32/render_window.cpp platform/win32/clock.cpp platform/win32/terminate.cpp
+  platform/win32/format_text.cpp platform/win32/wave_device.cpp platform/win32/thread.cpp platform/win32/song_image.cpp)
+zarnex_no_unwind(platform/win32/wave_device.cpp platform/win32/thread.cpp platform/win32/song_image.cpp)
 zarnex_target(zarnex_win32_font OBJECT ${WIN32_FONT_SOURCES})
 zarnex_target(zarnex_win32 OBJECT ${WIN32_SOURCES})
 set(WIN32_LINK -static -static-libgcc -static-libstdc++)

@@ -2,7 +2,7 @@
 // into the layer and the batch handed to WebGL), frame after frame on the page's frame callback.
 // Prints its figures to the console; never pass/fail.
 #include "app/render_window.h"
-#include "gfx/gl_web.h"
+#include "platform/web/gl.h"
 #include "scenes/scenes.h"
 
 #include <emscripten/emscripten.h>

@@ -1,4 +1,4 @@
-// Formatting through the C library.
+// Formatting through the C library (the native programs and the page).
 #include "base/platform.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-// The native song: linked into the binary as identifier 102.
+// The song linked into the program (the native programs and the page), as identifier 102.
 #include "base/platform.h"
 #include "playback/song_source.h"
 

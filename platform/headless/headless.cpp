@@ -1,5 +1,5 @@
 // Headless platform units for the capture: window, clock, message pump and error report.
-#include "tools/capture/platform_headless.h"
+#include "platform/headless/headless.h"
 
 #include "base/platform.h"
 #include "app/entry.h"

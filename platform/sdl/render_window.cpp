@@ -10,22 +10,25 @@
 #include <cstdio>
 #include <cstring>
 
-struct RenderWindow::State {
-    SDL_Window* window = nullptr;
+namespace {
+
+// The platform's state in one record: program-wide, as SDL's video subsystem is, and because the
+// event pump is a free function of the platform contract that must reach the show's window.
+struct SdlWindow {
+    SDL_Window* window = nullptr;  // the show's window; null when none
     SDL_GLContext context = nullptr;
     // Full screen is entered after the first frame is on screen: SDL then waits up to a tenth
     // of a second for a window manager to confirm, and the first frame should not wait for it.
     // The flag it is entered with: the desktop's own resolution, or the show's mode.
     Uint32 fullScreenPending = 0;
     SDL_DisplayMode mode{};
+    // --mode-change: full screen switches the display to the show's 1024 x 768 where it has
+    // that mode, instead of drawing at the desktop's resolution.
+    bool modeChangeWanted = false;
+    // The window's size to go back to from full screen: the show's at first, then the user's.
+    int windowedWidth = 0, windowedHeight = 0;
 };
-
-namespace {
-// The show's window, for the full-screen keys in the event pump.
-SDL_Window* showWindow = nullptr;
-// --mode-change: full screen switches the display to the show's 1024 x 768 where it has that
-// mode, instead of drawing at the desktop's resolution.
-bool modeChangeWanted = false;
+SdlWindow sdl;
 
 constexpr char usageText[] =
     "usage: zarnex [--window] [--mode-change] [--help]\n"
@@ -71,37 +74,34 @@ int virtualKey(SDL_Keycode key) {
     return -1;
 }
 
-// The window's size to go back to from full screen: the show's at first, then the user's.
-int windowedWidth = 0, windowedHeight = 0;
-
 // Full screen over the whole desktop, or with --mode-change at the show's own mode where the
 // display has it. The window is also placed over the whole desktop itself: a desktop without a
 // window manager would leave it where it was.
 void toggleFullScreen() {
-    if (!showWindow) return;
-    if (SDL_GetWindowFlags(showWindow) & SDL_WINDOW_FULLSCREEN) {
-        SDL_SetWindowFullscreen(showWindow, 0);
-        SDL_SetWindowBordered(showWindow, SDL_TRUE);
-        SDL_SetWindowResizable(showWindow, SDL_TRUE);
-        SDL_SetWindowSize(showWindow, windowedWidth, windowedHeight);
-        SDL_SetWindowPosition(showWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (!sdl.window) return;
+    if (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN) {
+        SDL_SetWindowFullscreen(sdl.window, 0);
+        SDL_SetWindowBordered(sdl.window, SDL_TRUE);
+        SDL_SetWindowResizable(sdl.window, SDL_TRUE);
+        SDL_SetWindowSize(sdl.window, sdl.windowedWidth, sdl.windowedHeight);
+        SDL_SetWindowPosition(sdl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         SDL_ShowCursor(SDL_ENABLE);
         return;
     }
     int width = 0, height = 0;
-    SDL_GetWindowSize(showWindow, &width, &height);
+    SDL_GetWindowSize(sdl.window, &width, &height);
     SDL_DisplayMode mode{};
-    const bool modeChange = modeChangeWanted && findMode(width, height, mode);
+    const bool modeChange = sdl.modeChangeWanted && findMode(width, height, mode);
     if (modeChange) {
-        SDL_SetWindowDisplayMode(showWindow, &mode);
-    } else if (SDL_Rect desktop; SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(showWindow), &desktop) == 0) {
-        windowedWidth = width;
-        windowedHeight = height;
-        SDL_SetWindowBordered(showWindow, SDL_FALSE);
-        SDL_SetWindowPosition(showWindow, desktop.x, desktop.y);
-        SDL_SetWindowSize(showWindow, desktop.w, desktop.h);
+        SDL_SetWindowDisplayMode(sdl.window, &mode);
+    } else if (SDL_Rect desktop; SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl.window), &desktop) == 0) {
+        sdl.windowedWidth = width;
+        sdl.windowedHeight = height;
+        SDL_SetWindowBordered(sdl.window, SDL_FALSE);
+        SDL_SetWindowPosition(sdl.window, desktop.x, desktop.y);
+        SDL_SetWindowSize(sdl.window, desktop.w, desktop.h);
     }
-    SDL_SetWindowFullscreen(showWindow, modeChange ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(sdl.window, modeChange ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowCursor(SDL_DISABLE);
 }
 
@@ -111,8 +111,7 @@ bool isFullScreenKey(const SDL_KeyboardEvent& key) {
 }
 }  // namespace
 
-RenderWindow::RenderWindow(const char* title, int width, int height, int colorBits, bool fullScreen)
-    : state_(new State) {
+RenderWindow::RenderWindow(const char* title, int width, int height, int colorBits, bool fullScreen) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw "Create window failed";
     // With no display SDL falls back to drivers that show nothing; the show needs a screen.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -120,7 +119,7 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
         throw "Create window failed";
 
     SDL_DisplayMode mode{};
-    const bool modeChange = fullScreen && modeChangeWanted && findMode(width, height, mode);
+    const bool modeChange = fullScreen && sdl.modeChangeWanted && findMode(width, height, mode);
 
     const int channelBits = colorBits >= 24 ? 8 : 5;
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
@@ -136,21 +135,20 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
     SDL_Rect rect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), width, height};
     if (modeChange) rect = SDL_Rect{0, 0, width, height};
     const bool desktop = fullScreen && !modeChange && SDL_GetDisplayBounds(0, &rect) == 0;
-    windowedWidth = width;
-    windowedHeight = height;
+    sdl.windowedWidth = width;
+    sdl.windowedHeight = height;
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
                          (fullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
     SDL_Window* window = SDL_CreateWindow(title, rect.x, rect.y, rect.w, rect.h, flags);
     if (!window) throw "Create window failed";
-    state_->window = window;
-    state_->fullScreenPending =
+    sdl.window = window;
+    sdl.fullScreenPending =
         modeChange ? SDL_WINDOW_FULLSCREEN : desktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    state_->mode = mode;
-    showWindow = window;
+    sdl.mode = mode;
 
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) throw "Create GL Context failed";
-    state_->context = context;
+    sdl.context = context;
     if (SDL_GL_MakeCurrent(window, context) != 0) throw "Select Contexts failed";
 
     SDL_DisableScreenSaver();
@@ -161,23 +159,22 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
 }
 
 RenderWindow::~RenderWindow() {
-    SDL_Window* window = state_->window;
+    SDL_Window* window = sdl.window;
     SDL_ShowCursor(SDL_ENABLE);
     SDL_SetWindowFullscreen(window, 0);
     SDL_GL_MakeCurrent(window, nullptr);
-    SDL_GL_DeleteContext(state_->context);
+    SDL_GL_DeleteContext(sdl.context);
     SDL_DestroyWindow(window);
-    showWindow = nullptr;
+    sdl.window = nullptr;
     SDL_Quit();
-    delete state_;
 }
 
 void RenderWindow::swapBuffers() {
-    SDL_GL_SwapWindow(state_->window);
-    if (const Uint32 flag = state_->fullScreenPending) {
-        state_->fullScreenPending = 0;
-        if (flag == SDL_WINDOW_FULLSCREEN) SDL_SetWindowDisplayMode(state_->window, &state_->mode);
-        SDL_SetWindowFullscreen(state_->window, flag);
+    SDL_GL_SwapWindow(sdl.window);
+    if (const Uint32 flag = sdl.fullScreenPending) {
+        sdl.fullScreenPending = 0;
+        if (flag == SDL_WINDOW_FULLSCREEN) SDL_SetWindowDisplayMode(sdl.window, &sdl.mode);
+        SDL_SetWindowFullscreen(sdl.window, flag);
     }
 }
 
@@ -197,7 +194,7 @@ bool pumpMessages() {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && showWindow) fitView(showWindow);
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdl.window) fitView(sdl.window);
                 break;
             default:
                 break;
@@ -222,7 +219,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--window") == 0) {
             fullScreen = false;
         } else if (std::strcmp(argv[i], "--mode-change") == 0) {
-            modeChangeWanted = true;
+            sdl.modeChangeWanted = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(usageText, stdout);
             return 0;

@@ -9,28 +9,34 @@
 #include <cstring>
 
 namespace {
-SDL_AudioDeviceID device = 0;
-// Owned by the audio callback while the device runs; changed only with the device locked.
-const uint8_t* ring = nullptr;
-uint32_t ringBytes = 0;
-uint32_t readOffset = 0;
-std::atomic<uint32_t> playedBytes{0};
+
+// The device's state in one record: program-wide, as the platform's one sound device is.
+struct SdlAudio {
+    SDL_AudioDeviceID device = 0;
+    // Owned by the audio callback while the device runs; changed only with the device locked.
+    const uint8_t* ring = nullptr;
+    uint32_t ringBytes = 0;
+    uint32_t readOffset = 0;
+    std::atomic<uint32_t> playedBytes{0};
+};
+SdlAudio audio;
 
 void SDLCALL feed(void*, Uint8* stream, int length) {
     const uint32_t wanted = static_cast<uint32_t>(length);
-    if (!ring || ringBytes == 0) {
+    if (!audio.ring || audio.ringBytes == 0) {
         std::memset(stream, 0, wanted);
         return;
     }
     for (uint32_t done = 0; done < wanted;) {
-        const uint32_t n = std::min(wanted - done, ringBytes - readOffset);
-        std::memcpy(stream + done, ring + readOffset, n);
+        const uint32_t n = std::min(wanted - done, audio.ringBytes - audio.readOffset);
+        std::memcpy(stream + done, audio.ring + audio.readOffset, n);
         done += n;
-        readOffset = (readOffset + n) % ringBytes;
+        audio.readOffset = (audio.readOffset + n) % audio.ringBytes;
     }
     // Released after the copy: once the mixing thread sees the new position, those bytes are free.
-    playedBytes.fetch_add(wanted, std::memory_order_release);
+    audio.playedBytes.fetch_add(wanted, std::memory_order_release);
 }
+
 }  // namespace
 
 bool waveDeviceOpen(int rate) {
@@ -43,8 +49,8 @@ bool waveDeviceOpen(int rate) {
     want.callback = feed;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the hardware takes, the ring stays 16-bit stereo.
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device == 0) {
+    audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audio.device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -52,44 +58,44 @@ bool waveDeviceOpen(int rate) {
 }
 
 void waveDevicePrepare(int16_t* samples, uint32_t bytes) {
-    if (device == 0) return;
-    SDL_LockAudioDevice(device);
-    ring = reinterpret_cast<const uint8_t*>(samples);
-    ringBytes = bytes;
-    readOffset = 0;
-    SDL_UnlockAudioDevice(device);
+    if (audio.device == 0) return;
+    SDL_LockAudioDevice(audio.device);
+    audio.ring = reinterpret_cast<const uint8_t*>(samples);
+    audio.ringBytes = bytes;
+    audio.readOffset = 0;
+    SDL_UnlockAudioDevice(audio.device);
 }
 
 void waveDeviceStart() {
-    if (device == 0) return;
-    playedBytes.store(0, std::memory_order_release);
-    SDL_PauseAudioDevice(device, 0);
+    if (audio.device == 0) return;
+    audio.playedBytes.store(0, std::memory_order_release);
+    SDL_PauseAudioDevice(audio.device, 0);
 }
 
-uint32_t waveDevicePosition() { return playedBytes.load(std::memory_order_acquire); }
+uint32_t waveDevicePosition() { return audio.playedBytes.load(std::memory_order_acquire); }
 
 // The ring keeps sounding after it is taken back, until the device is reset.
 void waveDeviceUnprepare() {}
 
 void waveDevicePause(bool paused) {
-    if (device != 0) SDL_PauseAudioDevice(device, paused ? 1 : 0);
+    if (audio.device != 0) SDL_PauseAudioDevice(audio.device, paused ? 1 : 0);
 }
 
 void waveDeviceReset() {
-    if (device == 0) return;
-    SDL_PauseAudioDevice(device, 1);
-    SDL_LockAudioDevice(device);
-    ring = nullptr;
-    ringBytes = 0;
-    readOffset = 0;
-    SDL_UnlockAudioDevice(device);
-    playedBytes.store(0, std::memory_order_release);
+    if (audio.device == 0) return;
+    SDL_PauseAudioDevice(audio.device, 1);
+    SDL_LockAudioDevice(audio.device);
+    audio.ring = nullptr;
+    audio.ringBytes = 0;
+    audio.readOffset = 0;
+    SDL_UnlockAudioDevice(audio.device);
+    audio.playedBytes.store(0, std::memory_order_release);
 }
 
 void waveDeviceClose() {
-    if (device == 0) return;
-    SDL_CloseAudioDevice(device);
-    device = 0;
+    if (audio.device == 0) return;
+    SDL_CloseAudioDevice(audio.device);
+    audio.device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -1,6 +1,6 @@
 // The show clock on the page's high-resolution time, with a hold for drawing fixed show times.
 #include "base/platform.h"
-#include "app/clock_web.h"
+#include "platform/web/clock.h"
 
 #include <emscripten/emscripten.h>
 

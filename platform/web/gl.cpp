@@ -3,7 +3,7 @@
 // indexed triangle batch; the batch is drawn when a state it depends on changes, before a
 // clear and when the frame is presented. Lines become quads of their width, so every draw is
 // one triangle list and matrix changes never break a batch.
-#include "gfx/gl_web.h"
+#include "platform/web/gl.h"
 
 #include <GL/gl.h>
 #include <webgl/webgl1.h>

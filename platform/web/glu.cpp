@@ -1,6 +1,6 @@
 // The GLU calls the show uses, over the browser's GL layer: the perspective and look-at
 // matrices and the 2D orthographic projection, and mipmaps built from level 0.
-#include "gfx/gl_web.h"
+#include "platform/web/gl.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -5,14 +5,14 @@
 // the progress bar; the show, clock and music, starts from the first click, tap or key press
 // after it, so that the page may start its audio. Failures and the end of the show are shown
 // on the page.
-#include "app/clock_web.h"
+#include "platform/web/clock.h"
 #include "app/entry.h"
 #include "app/render_window.h"
 #include "app/show.h"
 #include "base/settings.h"
-#include "gfx/gl_web.h"
+#include "platform/web/gl.h"
 #include "playback/music_control.h"
-#include "music/wave_device_web.h"
+#include "platform/web/wave_device.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>

@@ -6,7 +6,7 @@
 // to one a minute, its audio is not) and at each of the page's frames. Browsers without audio
 // worklets get a processing callback on the page that walks the ring itself.
 #include "base/platform.h"
-#include "music/wave_device_web.h"
+#include "platform/web/wave_device.h"
 
 #include <emscripten/emscripten.h>
 

@@ -4,7 +4,7 @@
 #include "app/show.h"
 #include "music/music.h"
 #include "tools/capture/contact_sheet.h"
-#include "tools/capture/platform_headless.h"
+#include "platform/headless/headless.h"
 #include "tools/capture/options.h"
 #include "tools/capture/progress.h"
 #include "tools/capture/song_audio.h"
