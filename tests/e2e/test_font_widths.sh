@@ -10,7 +10,8 @@ for tree in native release; do
     break
   fi
 done
-[ -n "$linux_tool" ] || zx_fail "font_widths is not built under $ZARNEX_BUILD_ROOT"
+[ -n "$linux_tool" ] ||
+  zx_skip "neither the native nor the release tree has built tools/font_widths/font_widths (cmake --preset release && cmake --build --preset release)"
 probe=$(zx_exe win64 font_widths)
 
 zx_xvfb

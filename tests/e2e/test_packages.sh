@@ -5,12 +5,12 @@
 # zips hold exactly what ships, the files as built.
 source "$(dirname "$0")/lib/native.sh"
 for tree in release win32 web; do
-  [ -f "$ZARNEX_BUILD_ROOT/$tree/CPackConfig.cmake" ] || zx_fail "the $tree tree is not configured"
+  zx_need "$ZARNEX_BUILD_ROOT/$tree/CPackConfig.cmake"
 done
 zx_need "$ZX_SHOW"
 zx_need "$ZX_CAPTURE"
-[ -f "$ZARNEX_BUILD_ROOT/win32/zarnex.exe" ] || zx_fail "the win32 tree is not built"
-[ -f "$ZARNEX_BUILD_ROOT/web/zarnex.wasm" ] || zx_fail "the web tree is not built"
+zx_need "$ZARNEX_BUILD_ROOT/win32/zarnex.exe"
+zx_need "$ZARNEX_BUILD_ROOT/web/zarnex.wasm"
 command -v lintian >/dev/null || zx_fail "lintian is missing (./scripts/setup.sh --tests)"
 
 packages=$ZX_TMP/packages

@@ -8,9 +8,12 @@ WEB=$ZARNEX_BUILD_ROOT/web
 XM=$ZARNEX_BUILD_ROOT/release/tools/xm/zarnex-xm
 zx_need "$ZX_CAPTURE"
 zx_need "$XM"
-[ -f "$WEB/index.html" ] && [ -f "$WEB/zarnex.js" ] && [ -f "$WEB/zarnex.wasm" ] || zx_fail "missing $WEB (build the web tree first)"
+for file in index.html zarnex.js zarnex.wasm; do zx_need "$WEB/$file"; done
 [ -x "${ZARNEX_CHROMIUM:-/usr/bin/chromium}" ] || zx_fail "missing Chromium (run scripts/setup.sh)"
-[ -d "$ZX_E2E/web/node_modules/puppeteer-core" ] || zx_fail "missing the test's Node.js packages (run scripts/setup.sh)"
+# The Node.js packages live in the checkout, not on the machine: a fresh clone or worktree has none
+# yet, as it has no trees (scripts/setup.sh --tests installs them).
+[ -d "$ZX_E2E/web/node_modules/puppeteer-core" ] ||
+  zx_skip "the page test's Node.js packages are not installed (npm ci --prefix tests/e2e/web)"
 
 # The page, with its scripts and the song, stays within 1 MB before compression.
 size=$(cat "$WEB/index.html" "$WEB/zarnex.js" "$WEB/zarnex.wasm" | wc -c)

@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib/native.sh"
 budget=163840 # 160 KB
 exe=$ZARNEX_BUILD_ROOT/win32/zarnex.exe
-[ -f "$exe" ] || zx_fail "$exe is not built"
+zx_need "$exe"
 size=$(stat -c %s "$exe")
 echo "zarnex.exe: $size bytes (budget $budget)"
 [ "$size" -le "$budget" ] || zx_fail "zarnex.exe is $size bytes, $((size - budget)) over its budget of $budget"

@@ -6,6 +6,8 @@
 source "$(dirname "$0")/lib/wine.sh"
 
 exe=$(zx_exe win32)
+xm_tool=${ZARNEX_XM_TOOL:-$ZARNEX_BUILD_ROOT/release/tools/xm/zarnex-xm}
+zx_need "$xm_tool"
 headers=$(i686-w64-mingw32-objdump -p "$exe")
 grep -q 'file format pei-i386' <<<"$headers" || zx_fail "not a PE32 i386 image"
 grep -qP '^Magic\s+010b\s+\(PE32\)' <<<"$headers" || zx_fail "optional header is not PE32"
@@ -16,8 +18,6 @@ for dll in $imports; do
   [[ "$allowed" == *" $dll "* ]] || zx_fail "imports $dll, not a system DLL"
 done
 
-xm_tool=${ZARNEX_XM_TOOL:-$ZARNEX_BUILD_ROOT/release/tools/xm/zarnex-xm}
-[ -x "$xm_tool" ] || zx_fail "$xm_tool is not built"
 source_dir=${ZARNEX_SOURCE:-$(cd "$(dirname "$0")/../.." && pwd)}
 "$xm_tool" render "$source_dir/resources/song.xm" "$ZX_TMP/reference.wav" --seconds 80 >/dev/null
 

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib/wine.sh"
 
 xm_tool=${ZARNEX_XM_TOOL:-$ZARNEX_BUILD_ROOT/release/tools/xm/zarnex-xm}
-[ -x "$xm_tool" ] || zx_fail "$xm_tool is not built"
+zx_need "$xm_tool"
 source_dir=${ZARNEX_SOURCE:-$(cd "$(dirname "$0")/../.." && pwd)}
 exe=$(zx_exe win64)
 seconds=60

@@ -4,11 +4,12 @@
 # dismissed the program ends with exit code 0. ZARNEX_SHOTS=DIR keeps a screenshot.
 source "$(dirname "$0")/lib/wine.sh"
 
+exe=$(zx_exe win64)
 shots=${ZARNEX_SHOTS:-$ZX_TMP}
 zx_xvfb 1024x768
 zx_prefix win64 nosound
 
-zx_start "$(zx_exe win64)"
+zx_start "$exe"
 zx_find_window ERROR 60 >/dev/null
 report=$(zx_probe errorbox) || zx_fail "no message box titled ERROR"
 zx_log "$report"

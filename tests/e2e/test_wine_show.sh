@@ -11,9 +11,10 @@
 source "$(dirname "$0")/lib/wine.sh"
 
 xm_tool=${ZARNEX_XM_TOOL:-$ZARNEX_BUILD_ROOT/release/tools/xm/zarnex-xm}
-[ -x "$xm_tool" ] || zx_fail "$xm_tool is not built"
+zx_need "$xm_tool"
 source_dir=${ZARNEX_SOURCE:-$(cd "$(dirname "$0")/../.." && pwd)}
 exe=$(zx_exe win64)
+no_song=$(zx_exe win64 zarnex_no_song)  # now: in zx_start's argument a missing one would not end the test
 shots=${ZARNEX_SHOTS:-$ZX_TMP/shots}
 mkdir -p "$shots"
 
@@ -75,7 +76,7 @@ zx_log "Escape tap to exit: $((($(date +%s%N) - pressed) / 1000000)) ms"
 
 # A song resource that is not a module: the show runs silently and shows no message.
 zx_record "$ZX_TMP/silent.raw"
-zx_start "$(zx_exe win64 zarnex_no_song)"
+zx_start "$no_song"
 zx_find_window Zarnex 60 >/dev/null
 sleep 6
 if zx_probe errorbox >/dev/null; then zx_fail "a message box appeared for a song that is not a module"; fi

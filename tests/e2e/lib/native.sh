@@ -4,7 +4,8 @@
 #
 #   ZX_SHOW, ZX_CAPTURE     the release tree's show and capture tool; ZX_E2E this folder
 #   zx_fail TEXT            reports FAIL: TEXT and ends the test
-#   zx_need PROGRAM         fails unless the program is built
+#   zx_need PATH [TREE]     skips the test unless a build tree holds PATH (trees.sh)
+#   zx_skip REASON          skips the test (a failure under CI=true)
 #   zx_xvfb WxH             a fresh private X server (ending the last one); exports DISPLAY
 #   zx_wait_window NAME S   waits for a mapped window titled NAME, prints its id
 #   zx_wait_pid PID S       waits for a started process to end; its exit code lands in ZX_EXIT
@@ -12,8 +13,7 @@
 #   zx_lit_box WINDOW S     waits for lit pixels in a window (or root); prints their box
 set -euo pipefail
 
-ZARNEX_BUILD_ROOT=${ZARNEX_BUILD_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../build" && pwd)}
-ZARNEX_SOURCE=${ZARNEX_SOURCE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)}
+source "$(dirname "${BASH_SOURCE[0]}")/trees.sh"
 ZX_SHOW=$ZARNEX_BUILD_ROOT/release/zarnex
 ZX_CAPTURE=$ZARNEX_BUILD_ROOT/release/tools/capture/zarnex-capture
 ZX_E2E=$ZARNEX_SOURCE/tests/e2e
@@ -34,10 +34,6 @@ trap zx_cleanup EXIT
 zx_fail() {
   echo "FAIL: $*" >&2
   exit 1
-}
-
-zx_need() {  # path
-  [ -x "$1" ] || zx_fail "missing program $1 (build the release tree first)"
 }
 
 # Starts a private Xvfb with the given screen size and exports DISPLAY; one started before by

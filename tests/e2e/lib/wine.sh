@@ -7,8 +7,10 @@
 #   zx_stop_xvfb            ends it (start another with zx_xvfb)
 #   zx_pulse                private PulseAudio with a null sink "cap"; exports PULSE_SERVER
 #   zx_record FILE          records cap.monitor as raw s16le 44.1 kHz stereo into FILE
-#   zx_prefix ARCH [nosound] private Wine prefix, booted; ARCH is win64 or win32 (qemu-i386)
-#   zx_exe ARCH [NAME]      path of a built Windows program (zarnex, window_probe, zarnex_no_song)
+#   zx_prefix ARCH [nosound] private Wine prefix, booted; ARCH is win64 or win32 (qemu-i386); the
+#                           tree's window_probe must be built
+#   zx_exe ARCH [NAME]      path of a built Windows program (zarnex, window_probe, zarnex_no_song,
+#                           font_widths); skips the test when it is not built (trees.sh)
 #   zx_start EXE            starts the show in the background
 #   zx_wait_exit SECONDS    waits for it, prints its exit code (fails on timeout)
 #   zx_stop_wine            kills every Wine process of the prefix
@@ -17,8 +19,8 @@
 #   zx_shot FILE            screenshot of the whole screen as PNG
 #   zx_key KEY              key held for 0.4 s through XTEST (to the focused window)
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/trees.sh"
 
-: "${ZARNEX_BUILD_ROOT:?ZARNEX_BUILD_ROOT must name the root of the build trees}"
 ZX_WINE64=/usr/lib/wine/wine64
 ZX_WINE32=/usr/lib/wine/wine
 ZX_WINESERVER=/usr/lib/wine/wineserver
@@ -121,7 +123,7 @@ zx_exe() { # arch, [name]
     win32) dir=${ZARNEX_WIN32_DIR:-$ZARNEX_BUILD_ROOT/win32} ;;
     *) zx_fail "unknown architecture $arch" ;;
   esac
-  [ -f "$dir/$name.exe" ] || zx_fail "$dir/$name.exe is not built"
+  zx_need "$dir/$name.exe" "$arch"
   echo "$dir/$name.exe"
 }
 
@@ -146,6 +148,8 @@ zx_wine_command() { # arch
 
 zx_prefix() { # arch, [nosound]
   ZX_ARCH=$1
+  # Looked up here, before the boot: inside zx_probe a missing probe would only show as a timeout.
+  ZX_PROBE=$(zx_exe "$1" window_probe)
   export WINEPREFIX=$ZX_TMP/prefix-$1 HOME=$ZX_TMP/home WINEDEBUG=-all WINEARCH=$1
   export XDG_RUNTIME_DIR=$ZX_TMP/runtime XDG_CONFIG_HOME=$ZX_TMP/home/.config XDG_CACHE_HOME=$ZX_TMP/home/.cache
   export WINEDLLOVERRIDES='winemenubuilder.exe=d;mscoree,mshtml='
@@ -203,7 +207,7 @@ zx_find_window() { # title, seconds
 }
 
 zx_probe() { # args...
-  zx_wine "$(zx_exe "$ZX_ARCH" window_probe)" "$@" 2>/dev/null | tr -d '\r'
+  zx_wine "$ZX_PROBE" "$@" 2>/dev/null | tr -d '\r'
 }
 
 zx_shot() { # file
