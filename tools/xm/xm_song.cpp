@@ -5,19 +5,27 @@
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <unistd.h>
 
 bool load(const std::string& path, Song& song) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // The C library's stream: the C++ one would set up its locale for one read, a good part of
+    // a short render's cost.
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::vector<char> bytes;
+    for (size_t n = 1; in && n > 0;) {
+        const size_t had = bytes.size();
+        bytes.resize(had + 65536);
+        n = std::fread(bytes.data() + had, 1, 65536, in);
+        bytes.resize(had + n);
+    }
+    if (!in || std::ferror(in)) {
+        if (in) std::fclose(in);
         std::fprintf(stderr, "zarnex-xm: cannot read %s\n", path.c_str());
         return false;
     }
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::fclose(in);
     const char* reason = nullptr;
     const zx_status status = zx_song_load(bytes.data(), bytes.size(), &song.song, &reason);
     if (status != ZX_OK) {
