@@ -1,7 +1,6 @@
-// The one null wave device, for programs that play nothing aloud (the capture, the XM tool's
-// renders): it opens, takes the ring and never plays, so its position stays 0 and the mixing
-// thread renders nothing after start-up. The capture renders the music offline instead, where
-// it cannot depend on timing.
+// The one null wave device, for the capture, which plays nothing aloud: it opens, takes the ring
+// and never plays, so its position stays 0 and the mixing thread renders nothing after start-up.
+// The capture renders the music offline instead, where it cannot depend on timing.
 #include "base/platform.h"
 
 bool waveDeviceOpen(int) { return true; }
