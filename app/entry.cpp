@@ -1,52 +1,47 @@
-// The show's start, loop pass and end, the message loop and the key-state table.
+// The show's start, loop pass and end, the message loop and the keys.
 #include "app/entry.h"
 
 #include "app/render_window.h"
 #include "app/show.h"
 #include "base/settings.h"
 
-unsigned char* keyState = nullptr;
+Show* runningShow = nullptr;
 
-namespace {
-// An Escape key-down since the loop last looked: a quick tap is pressed and released within
-// one drain of the queue, and the key's state alone would forget it.
-bool escapePressed = false;
-}  // namespace
-
-bool escapeUp() { return keyState[escapeKey] == 0; }
+bool escapeUp(const Show& show) { return show.keys[escapeKey] == 0; }
 
 void setKey(unsigned code, bool down) {
-    if (code >= 256) return;
-    keyState[code] = down ? 1 : 0;
-    if (code == escapeKey && down) escapePressed = true;
+    Show* show = runningShow;
+    if (code >= 256 || !show) return;
+    show->keys[code] = down ? 1 : 0;
+    if (code == escapeKey && down) show->escapePressed = true;
 }
 
-bool runLoopPass(RenderWindow& window) {
+bool runLoopPass(Show& show) {
     bool done = false;
     if (pumpMessages()) done = true;
-    if (!escapeUp() || escapePressed) done = true;
-    if (!renderFrame()) done = true;
-    window.swapBuffers();
+    if (!escapeUp(show) || show.escapePressed) done = true;
+    if (!renderFrame(show)) done = true;
+    show.window->swapBuffers();
     return !done;
 }
 
-void runMessageLoop(RenderWindow& window) {
-    escapePressed = false;
-    while (runLoopPass(window)) {
+void runMessageLoop(Show& show) {
+    show.escapePressed = false;
+    while (runLoopPass(show)) {
     }
 }
 
-int runShow(bool fullScreen) {
-    RenderWindow* window = nullptr;
+int runShow(Show& show, bool fullScreen) {
+    const char* failure = nullptr;
     try {
-        beginShow(window, fullScreen);
-        runMessageLoop(*window);
-        finishShow(window);
+        beginShow(show, fullScreen);
+        runMessageLoop(show);
     } catch (const char* text) {
-        // Nothing already built is torn down here: the process end releases it.
-        showErrorBox(text);
-        delete[] keyState;
-        keyState = nullptr;
+        failure = text;
     }
+    // Every way out ends the show in order before the caller returns from main: a mixing thread
+    // or sound callback left running would read a ring that the static destructors free.
+    finishShow(show);
+    if (failure) showErrorBox(failure);
     return 0;
 }

@@ -1,8 +1,10 @@
 // What the show offers a platform's window (base/platform.h): the view set-up for a client size
-// and the key-state table that its message pump fills through setKey.
+// and the keys that its message pump reports through setKey, both for the running show.
 #pragma once
 
 #include "base/platform.h"
+
+struct Show;
 
 // Where the 4:3 picture sits in a drawable of this size (pixels, origin bottom-left).
 struct ViewRect {
@@ -21,15 +23,16 @@ inline ViewRect pictureRect(int width, int height) {
 }
 
 // For a drawable (client) size of any shape: the viewport on the picture's rectangle, black bars
-// beside it, the standard perspective projection, and pixelScale (text2d/screen.h).
+// beside it, the standard perspective projection, and the running show's pixelScale. Where only
+// the 1024 x 768 mode is drawn (drawsAnySize false) the client area is the viewport, its own
+// aspect the projection's, and the scale stays 1.
 void resizeView(int width, int height);
 
-// 256 key-down flags indexed by Windows virtual-key code; owned by the entry point.
-extern unsigned char* keyState;
 inline constexpr int escapeKey = 27;
 
 // True while Escape is not held.
-bool escapeUp();
+bool escapeUp(const Show& show);
 
-// Records a key event; codes of 256 and above have no entry and are ignored.
+// Records a key event in the running show's keys; codes of 256 and above have no entry and are
+// ignored, and so is every key while no show runs.
 void setKey(unsigned code, bool down);

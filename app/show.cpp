@@ -10,9 +10,6 @@
 #include "text2d/screen.h"
 
 
-float showTime = 0.0f;
-SceneInputs sceneInputs = {nullptr, nullptr, 0.0f};
-
 namespace {
 const ScheduleEntry schedule[] = {
     {0.0f, 15.0f, drawIntroScene, false},   {15.0f, 53.0f, drawLatticeScene, true},
@@ -21,12 +18,26 @@ const ScheduleEntry schedule[] = {
     {93.0f, 123.0f, drawTentacleScene, true}, {123.0f, showEnd, drawStarScene, true},
 };
 
-bool clockLatched = false;
-float lastReading = 0.0f;
-
 // Below the picture's own size the 1024 x 768 atlas is only minified.
-float fontScale() { return drawsAnySize && pixelScale > 1.0f ? pixelScale : 1.0f; }
-FontAtlas* newShowFont() { return new FontAtlas("Arial", 42, true, false, fontScale()); }
+float fontScale(const Show& show) { return drawsAnySize && show.pixelScale > 1.0f ? show.pixelScale : 1.0f; }
+FontAtlas* newShowFont(Show& show) {
+    show.atlasScale = fontScale(show);
+    return new FontAtlas("Arial", 42, true, false, show.atlasScale);
+}
+
+// A drawable resized to another scale gets its captions drawn for it. The new atlas is built
+// while the old one still draws, and replaces it only once it exists: a failed build (a larger
+// bitmap refused) leaves the old one in use, minified or magnified, and the show goes on.
+void refitFont(Show& show) {
+    FontAtlas* font = nullptr;
+    try {
+        font = newShowFont(show);
+    } catch (...) {
+        return;
+    }
+    delete show.scene.font;
+    show.scene.font = font;
+}
 }  // namespace
 
 const ScheduleEntry* scheduledScene(float t) {
@@ -35,47 +46,43 @@ const ScheduleEntry* scheduledScene(float t) {
     return nullptr;
 }
 
-bool renderFrame() {
-    if (!clockLatched) {
-        lastReading = static_cast<float>(clockSeconds());
-        clockLatched = true;
+bool renderFrame(Show& show) {
+    if (!show.clockLatched) {
+        show.lastReading = static_cast<float>(clockSeconds());
+        show.clockLatched = true;
     }
-    showTime = stepShowTime(showTime, lastReading, clockSeconds());
+    show.time = stepShowTime(show.time, show.lastReading, clockSeconds());
 
-    const ScheduleEntry* entry = scheduledScene(showTime);
+    const ScheduleEntry* entry = scheduledScene(show.time);
     if (!entry) return false;
-    // A drawable resized to another scale gets its captions drawn for it.
-    if (drawsAnySize && sceneInputs.font && sceneInputs.font->scale != fontScale()) {
-        delete sceneInputs.font;
-        sceneInputs.font = newShowFont();
-    }
-    entry->draw(sceneInputs, showTime - entry->start);
-    sceneInputs.spin = spinAfter(*entry, sceneInputs.spin);
-    drawCaptions(showTime, *sceneInputs.font);
+    if (drawsAnySize && show.atlasScale != fontScale(show)) refitFont(show);
+    entry->draw(show.scene, show.time - entry->start);
+    show.scene.spin = spinAfter(*entry, show.scene.spin);
+    drawCaptions(show.time, *show.scene.font);
     return true;
 }
 
 // Steps 0 to 7 only draw the bar; the bar after step i is at i / 10, rounded to the same float
 // as the literal tenths.
-bool loadShowStep(RenderWindow& window, int step) {
+bool loadShowStep(Show& show, int step) {
     if (step < 0 || step > 10) return false;
-    if (step == 8) sceneInputs.field = new MetaballField(6 * showSettings.polygonCount + 10, 2.0f, 5);
-    if (step == 9) sceneInputs.font = newShowFont();
+    if (step == 8) show.scene.field = new MetaballField(6 * showSettings.polygonCount + 10, 2.0f, 5);
+    if (step == 9) show.scene.font = newShowFont(show);
     if (step == 10) setTexturing(true);
-    drawProgress(window, static_cast<float>(step) / 10.0f);
+    drawProgress(*show.window, static_cast<float>(step) / 10.0f, show.pixelScale);
     return true;
 }
 
-void startShow(RenderWindow& window) {
-    for (int step = 0; loadShowStep(window, step); ++step) {
+void startShow(Show& show) {
+    for (int step = 0; loadShowStep(show, step); ++step) {
     }
     musicStart();
 }
 
-void endShow() {
+void endShow(Show& show) {
     musicStop();
-    delete sceneInputs.field;
-    sceneInputs.field = nullptr;
-    delete sceneInputs.font;
-    sceneInputs.font = nullptr;
+    delete show.scene.field;
+    show.scene.field = nullptr;
+    delete show.scene.font;
+    show.scene.font = nullptr;
 }

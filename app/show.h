@@ -5,14 +5,50 @@
 
 class RenderWindow;
 
-extern float showTime;
 inline constexpr float showSpeed = 1.0f;
 inline constexpr float showEnd = 136.0f;
-
-// What the scenes draw with: built by startShow, released by endShow (null pointers meanwhile).
-// The spin grows by spinStep after every frame of a scene that turns the cubes.
-extern SceneInputs sceneInputs;
 inline constexpr float spinStep = 0.2f;
+
+// Everything the show keeps from one frame to the next, in one record: whoever runs the show owns
+// it (the entry point, the page, a test) and hands it to every step (app/entry.h).
+struct Show {
+    RenderWindow* window = nullptr;  // from openShowWindow to finishShow
+    // Drawn pixels per pixel of the 1024 x 768 picture, set by the view: what is tied to pixels
+    // (line widths, the font atlas) follows it.
+    float pixelScale = 1.0f;
+    // The scale the atlas was last built for, or tried: a failed rebuild is not tried again
+    // every frame.
+    float atlasScale = 1.0f;
+    float time = 0.0f;
+    // The clock: the last reading, rounded to single precision, and whether the first frame has
+    // taken one yet.
+    float lastReading = 0.0f;
+    bool clockLatched = false;
+    // An Escape key-down since the loop last looked: a quick tap is pressed and released within
+    // one drain of the queue, and the key's state alone would forget it.
+    bool escapePressed = false;
+    // What the scenes draw with: built by start-up, released by endShow (null pointers meanwhile).
+    // The spin grows by spinStep after every frame of a scene that turns the cubes.
+    SceneInputs scene{nullptr, nullptr, 0.0f};
+    // Key-down flags indexed by Windows virtual-key code (setKey, app/render_window.h).
+    unsigned char keys[256] = {};
+};
+
+// The show the platform reaches from its free functions: base/platform.h has the message pump
+// report keys through setKey and the window set its view through resizeView, with no way to
+// hand them a record, so the one running show is program-wide. Set by openShowWindow, cleared by
+// finishShow; null while none runs (a test or benchmark drawing scenes alone).
+extern Show* runningShow;
+
+// The running show's time under its old name, for the capture's window (platform/headless), which
+// reads it to tell show frames from the swap after the last; no storage of its own.
+struct RunningShowTime {
+    operator float() const { return runningShow->time; }
+};
+inline constexpr RunningShowTime showTime{};
+// Scene inputs for a program that draws scenes with no show around them (the frame-rate
+// benchmark); only a program that names them has them.
+inline SceneInputs sceneInputs{nullptr, nullptr, 0.0f};
 
 struct ScheduleEntry {
     float start;
@@ -36,11 +72,21 @@ inline float stepShowTime(float time, float& lastReading, long double reading) {
 // The spin angle after one frame of entry.
 inline float spinAfter(const ScheduleEntry& entry, float spin) { return entry.turnsCubes ? spin + spinStep : spin; }
 
+// Puts a show that has not drawn yet at show time t with the cube scenes' spin, as a run from the
+// start would have reached them: the capture starts there, the page's test hook draws there.
+inline void placeShow(Show& show, float t, float spin) {
+    show.time = t;
+    show.scene.spin = spin;
+}
+
 // Start-up without the music, one step per call from step 0 on, each ending with the progress
-// bar drawn and presented; false, doing nothing, once no step is left. A page runs one step per
-// animation frame, so that the bar is seen between them.
-bool loadShowStep(RenderWindow& window, int step);
+// bar drawn and presented in the show's window; false, doing nothing, once no step is left. A page
+// runs one step per animation frame, so that the bar is seen between them.
+bool loadShowStep(Show& show, int step);
 // Every loading step, then the music.
-void startShow(RenderWindow& window);
-bool renderFrame();
-void endShow();
+void startShow(Show& show);
+// One frame at the clock's reading; false, drawing nothing, once the show is over.
+bool renderFrame(Show& show);
+// Stops the music (the mixing thread joined, the device closed) and releases the field and the
+// atlas; safe on a show that is partly started or already ended.
+void endShow(Show& show);

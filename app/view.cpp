@@ -1,8 +1,8 @@
 // The viewport and the show's perspective projection for a drawable size.
 #include "app/render_window.h"
 
+#include "app/show.h"
 #include "base/settings.h"
-#include "text2d/screen.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -13,7 +13,7 @@ void resizeView(int width, int height) {
     ViewRect r{0, 0, width, height};
     if (drawsAnySize) {
         r = pictureRect(width, height);
-        pixelScale = static_cast<float>(r.width) / 1024.0f;
+        if (runningShow) runningShow->pixelScale = static_cast<float>(r.width) / 1024.0f;
     }
     glViewport(r.x, r.y, r.width, r.height);
     glMatrixMode(GL_PROJECTION);

@@ -7,8 +7,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-float pixelScale = 1.0f;
-
 void beginScreenRect(float left, float bottom, float right, float top) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
@@ -40,7 +38,7 @@ int progressFillEnd(float fraction) {
     return static_cast<int>(static_cast<long double>(fraction) * 600.0L + 138.0L);
 }
 
-void drawProgress(RenderWindow& window, float fraction) {
+void drawProgress(RenderWindow& window, float fraction, float pixelScale) {
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     setTexturing(false);

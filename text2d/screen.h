@@ -3,15 +3,13 @@
 
 class RenderWindow;
 
-// Drawn pixels per pixel of the 1024 x 768 picture, set by the view: what is tied to pixels
-// (line widths, the font atlas) follows it.
-extern float pixelScale;
-
 void beginScreen(float width, float height);
 void beginScreenRect(float left, float bottom, float right, float top);
 void endScreen();
 void setTexturing(bool on);
-void drawProgress(RenderWindow& window, float fraction);
+// The bar at fraction of its length, presented in window; its frame's line is 2 pixels of the
+// 1024 x 768 picture wide, pixelScale drawn pixels each (the show's, app/show.h).
+void drawProgress(RenderWindow& window, float fraction, float pixelScale);
 
 // Right end of the progress bar's fill, in bar units.
 int progressFillEnd(float fraction);

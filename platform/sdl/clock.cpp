@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 long double clockSeconds() {
-    static const long double frequency = static_cast<long double>(SDL_GetPerformanceFrequency());
-    return static_cast<long double>(SDL_GetPerformanceCounter()) / frequency;
+    // The frequency is asked for each time rather than kept: it is fixed while the program runs,
+    // so the readings are the same, and the clock keeps no state outside the show.
+    return static_cast<long double>(SDL_GetPerformanceCounter()) /
+           static_cast<long double>(SDL_GetPerformanceFrequency());
 }

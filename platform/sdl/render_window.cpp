@@ -228,6 +228,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    runShow(fullScreen);
+    Show show;
+    runShow(show, fullScreen);
     return 0;
 }

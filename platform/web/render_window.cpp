@@ -24,14 +24,21 @@ struct RenderWindow::State {
 };
 
 namespace {
-RenderWindow* window = nullptr;
-int loadStep = 0;
-bool loaded = false;
+// The page's show and its loading, program-wide: the browser reaches them only through the free
+// callbacks below, between which nothing else holds them.
+struct Page {
+    Show show;
+    int loadStep = 0;
+    bool loaded = false;
+    bool playing = false;  // from the start gesture to the show's end: keys count only then
+    bool shown = false;    // the first show frame is on the page
+};
+Page page;
 // The one failure a page survives: without sound the show still plays.
 const char* const soundFailure = "Failed to init sound system";
 
 EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* event, void*) {
-    if (!keyState) return EM_FALSE;
+    if (!page.playing) return EM_FALSE;
     // Browser key codes are the Windows virtual-key codes for every key the show tells apart.
     // A tap between two slow frames still ends the show: the loop remembers an Escape key-down.
     setKey(static_cast<unsigned>(event->keyCode), type == EMSCRIPTEN_EVENT_KEYDOWN);
@@ -46,28 +53,37 @@ EM_JS(void, pageOpened, (), { zarnexPage.opened(); });
 
 // The loading loop ends before the page hears of it: a gesture made while loading starts the
 // show's loop at once.
+// Ends the show in order (music, resources, window) before the page hears why.
+void failShow(const char* text) {
+    page.playing = false;
+    page.loaded = false;
+    finishShow(page.show);
+    showErrorBox(text);
+}
+
 void loadPass() {
     try {
-        if (loadShowStep(*window, loadStep++)) return;
-        loaded = true;
+        if (loadShowStep(page.show, page.loadStep++)) return;
+        page.loaded = true;
     } catch (const char* text) {
-        showErrorBox(text);
+        emscripten_cancel_main_loop();
+        failShow(text);
+        return;
     }
     emscripten_cancel_main_loop();
-    if (loaded) pageReady();
+    pageReady();
 }
 
 void framePass() {
-    static bool shown = false;
     zarnexMixPass();
-    const bool more = runLoopPass(*window);
-    if (!shown) pageShown();
-    shown = true;
+    const bool more = runLoopPass(page.show);
+    if (!page.shown) pageShown();
+    page.shown = true;
     if (more) return;
     emscripten_cancel_main_loop();
-    finishShow(window);
-    window = nullptr;
-    loaded = false;
+    page.playing = false;
+    page.loaded = false;
+    finishShow(page.show);
     pageShowEnd();
 }
 }  // namespace
@@ -107,11 +123,14 @@ void showErrorBox(const char* text) { pageShowError(text); }
 
 // Called by the page once it has WebGL: builds the window and starts loading.
 extern "C" EMSCRIPTEN_KEEPALIVE void zarnexLoad() {
-    if (window) return;
+    if (page.show.window) return;
+    // A page may load again after the end: from a new show.
+    page.show = Show{};
+    page.loadStep = 0;
     try {
-        openShowWindow(window, showSettings.fullScreen);
+        openShowWindow(page.show, showSettings.fullScreen);
     } catch (const char* text) {
-        showErrorBox(text);
+        failShow(text);
         return;
     }
     pageOpened();
@@ -121,39 +140,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zarnexLoad() {
 // Called by the page when the canvas's size in device pixels changes: the drawing buffer takes
 // it and the view follows (the next frame redraws the atlas for a new scale).
 extern "C" EMSCRIPTEN_KEEPALIVE void zarnexResize(int width, int height) {
-    if (!window || width < 1 || height < 1) return;
+    if (!page.show.window || width < 1 || height < 1) return;
     emscripten_set_canvas_element_size("#canvas", width, height);
     resizeView(width, height);
 }
 
 // Called by the page on the first click, tap or key press after loading: the rest of the show's
-// start, the key table and the music.
+// start, its keys and the music.
 extern "C" EMSCRIPTEN_KEEPALIVE void zarnexStart() {
-    if (!loaded || keyState) return;
-    keyState = new unsigned char[256]();
+    if (!page.loaded || page.playing) return;
     try {
         musicStart();
     } catch (const char* text) {
-        // Everything else is built: without sound the show goes on silently.
-        showErrorBox(text);
         if (std::strcmp(text, soundFailure) != 0) {
-            delete[] keyState;
-            keyState = nullptr;
+            failShow(text);
             return;
         }
+        // Everything else is built: without sound the show goes on silently.
+        showErrorBox(text);
     }
+    page.playing = true;
     emscripten_set_main_loop(framePass, 0, EM_FALSE);
 }
 
 // Test hook: stops the show clock and draws the frame at show time t with the cube scenes'
 // spin angle, as a run would have drawn it there.
 extern "C" EMSCRIPTEN_KEEPALIVE void zarnexDrawAt(float t, float spin) {
-    if (!window || !loaded) return;
+    if (!page.show.window || !page.loaded) return;
     holdClock();
-    showTime = t;
-    sceneInputs.spin = spin;
-    renderFrame();
-    window->swapBuffers();
+    placeShow(page.show, t, spin);
+    renderFrame(page.show);
+    page.show.window->swapBuffers();
 }
 
 int main() {

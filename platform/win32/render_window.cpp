@@ -130,4 +130,7 @@ bool pumpMessages() {
 
 void showErrorBox(const char* text) { MessageBoxA(nullptr, text, "ERROR", MB_ICONERROR); }
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return runShow(); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    Show show;
+    return runShow(show);
+}

@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
     headless::height = frameHeight;
     headless::frameIndex = first;
     headless::lastFrame = end - 1;
-    showTime = timeline[first].showTime;
-    sceneInputs.spin = timeline[first].spinAngle;
+    Show show;
+    placeShow(show, timeline[first].showTime, timeline[first].spinAngle);
 
     Progress progress(end - first);
     bool pipeBroken = false;
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
         }
         progress.update(++frames);
     };
-    runShow();
+    runShow(show);
     progress.finish();
     if (!headless::failure.empty()) return fail(headless::failure);
     if (!writeFailure.empty()) return fail("cannot write '" + writeFailure + "'");

@@ -22,6 +22,9 @@
 #include <vector>
 
 namespace {
+// What the scenes draw with: the suite's field, each drawing's atlas.
+SceneInputs inputs{nullptr, nullptr, 0.0f};
+
 struct Frame {
     int width, height;
     std::vector<uint8_t> rgba;  // top row first
@@ -37,18 +40,22 @@ constexpr float captionStills[] = {3.5f, 15.5f, 25.0f, 65.0f, 100.0f, 132.0f};
 // drawable of the given size with the atlas made for it.
 std::vector<Frame> drawAt(int width, int height, const float* times, size_t count, bool scenes) {
     OffscreenGl gl(width, height);
+    // The view sets the running show's scale, which the atlas is made for.
+    Show show;
+    runningShow = &show;
     resizeView(width, height);
+    runningShow = nullptr;
     glEnable(GL_DEPTH_TEST);
     setTexturing(true);
-    FontAtlas font("Arial", 42, true, false, std::max(1.0f, pixelScale));
-    sceneInputs.font = &font;
-    sceneInputs.spin = 3.0f;
+    FontAtlas font("Arial", 42, true, false, std::max(1.0f, show.pixelScale));
+    inputs.font = &font;
+    inputs.spin = 3.0f;
     std::vector<Frame> frames;
     for (size_t i = 0; i < count; ++i) {
         const float t = times[i];
         const ScheduleEntry* entry = scheduledScene(t);
         if (scenes) {
-            entry->draw(sceneInputs, t - entry->start);
+            entry->draw(inputs, t - entry->start);
         } else {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glLoadIdentity();
@@ -56,7 +63,7 @@ std::vector<Frame> drawAt(int width, int height, const float* times, size_t coun
         drawCaptions(t, font);
         frames.push_back(Frame{width, height, gl.readPixels()});
     }
-    sceneInputs.font = nullptr;
+    inputs.font = nullptr;
     return frames;
 }
 
@@ -145,11 +152,10 @@ void writeStill(const char* name, const Frame& f) {
 
 class DrawableSize : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { sceneInputs.field = new MetaballField(22, 2.0f, 5); }
+    static void SetUpTestSuite() { inputs.field = new MetaballField(22, 2.0f, 5); }
     static void TearDownTestSuite() {
-        delete sceneInputs.field;
-        sceneInputs.field = nullptr;
-        resizeView(1024, 768);  // back to the scale the other suites draw at
+        delete inputs.field;
+        inputs.field = nullptr;
     }
 };
 }  // namespace

@@ -21,6 +21,8 @@
 #include <vector>
 
 namespace {
+// What the scenes draw with, built by the suite.
+SceneInputs inputs{nullptr, nullptr, 0.0f};
 
 constexpr int W = 1024, H = 768;
 
@@ -29,17 +31,17 @@ protected:
     static void SetUpTestSuite() {
         gl = new OffscreenGl(W, H);
         resizeView(W, H);
-        sceneInputs.field = new MetaballField(22, 2.0f, 5);
+        inputs.field = new MetaballField(22, 2.0f, 5);
     }
     static void TearDownTestSuite() {
-        delete sceneInputs.field;
-        sceneInputs.field = nullptr;
+        delete inputs.field;
+        inputs.field = nullptr;
         delete gl;
         gl = nullptr;
     }
 
     static std::vector<uint8_t> frame(SceneRenderer draw, float t) {
-        draw(sceneInputs, t);
+        draw(inputs, t);
         return gl->readPixels();
     }
 
@@ -230,7 +232,7 @@ TEST_F(ScenePixels, FirstMetaballFrameIsOneBodyOfTwoLobesJoinedByANeck) {
 
 TEST_F(ScenePixels, StillsOfTheOtherScenes) {
     still("metaballs_65s.png", frame(drawMetaballScene, 12.0f));
-    sceneInputs.spin = 25.0f;
+    inputs.spin = 25.0f;
     const auto star = frame(drawStarScene, 0.0f);
     still("star_85s.png", star);
     // The star's centre lies under all six arms' innermost cubes.

@@ -19,6 +19,8 @@
 #include <vector>
 
 namespace {
+// What the scenes draw with, built by the suite.
+SceneInputs inputs{nullptr, nullptr, 0.0f};
 constexpr int W = 1024, H = 768;
 constexpr double unit = W / 640.0;  // overlay units to pixels (the same both ways)
 
@@ -35,11 +37,11 @@ protected:
         resizeView(W, H);
         glEnable(GL_DEPTH_TEST);
         setTexturing(true);
-        sceneInputs.font = new FontAtlas("Arial", 42, true, false);
+        inputs.font = new FontAtlas("Arial", 42, true, false);
     }
     static void TearDownTestSuite() {
-        delete sceneInputs.font;
-        sceneInputs.font = nullptr;
+        delete inputs.font;
+        inputs.font = nullptr;
         delete gl;
         gl = nullptr;
     }
@@ -47,12 +49,12 @@ protected:
     // A show frame: the intro below 15 s, else a black frame standing in for the cube scenes; then the overlay.
     static std::vector<uint8_t> frame(float t, bool captions = true) {
         if (t < 15) {
-            drawIntroScene(sceneInputs, t);
+            drawIntroScene(inputs, t);
         } else {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glLoadIdentity();
         }
-        if (captions) drawCaptions(t, *sceneInputs.font);
+        if (captions) drawCaptions(t, *inputs.font);
         return gl->readPixels();
     }
 
@@ -71,7 +73,7 @@ protected:
 
     static double textWidth(const char* text) {
         double w = 0;
-        for (const char* p = text; *p; ++p) w += sceneInputs.font->advance[static_cast<unsigned char>(*p)];
+        for (const char* p = text; *p; ++p) w += inputs.font->advance[static_cast<unsigned char>(*p)];
         return w;
     }
 
