@@ -1,5 +1,6 @@
 // The test platform (_test): window, clock, message queue and error box stand-ins.
 #include "tests/support/test_platform.h"
+#include "tests/support/test_wave_device.h"
 
 #include "base/platform.h"
 #include "app/entry.h"
@@ -14,6 +15,10 @@ std::vector<std::pair<unsigned, bool>> queuedKeys;
 std::string errorText;
 int errorBoxes = 0;
 const char* windowFailure = nullptr;
+const char* pumpFailure = nullptr;
+std::vector<std::string> deviceCallsAtError;
+const char* rasterFailure = nullptr;
+int rasters = 0;
 
 void reset() {
     clock = 0;
@@ -24,6 +29,10 @@ void reset() {
     errorText.clear();
     errorBoxes = 0;
     windowFailure = nullptr;
+    pumpFailure = nullptr;
+    deviceCallsAtError.clear();
+    rasterFailure = nullptr;
+    rasters = 0;
 }
 }  // namespace testPlatform
 
@@ -37,6 +46,7 @@ RenderWindow::~RenderWindow() = default;
 void RenderWindow::swapBuffers() { ++testPlatform::swaps; }
 
 bool pumpMessages() {
+    if (testPlatform::pumpFailure) throw testPlatform::pumpFailure;
     for (const auto& [code, down] : testPlatform::queuedKeys) setKey(code, down);
     testPlatform::queuedKeys.clear();
     return ++testPlatform::pumps == testPlatform::quitAfterPumps;
@@ -44,5 +54,6 @@ bool pumpMessages() {
 
 void showErrorBox(const char* text) {
     testPlatform::errorText = text;
+    testPlatform::deviceCallsAtError = testWaveDevice::calls();
     ++testPlatform::errorBoxes;
 }

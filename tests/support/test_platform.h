@@ -1,5 +1,6 @@
 // A platform layer for tests: a window that only counts presents, a clock the test sets,
-// a message queue the test fills and an error box that records its text.
+// a message queue the test fills, an error box that records its text, and the native font raster
+// made to fail where a test asks.
 #pragma once
 
 #include <string>
@@ -16,5 +17,13 @@ extern std::vector<std::pair<unsigned, bool>> queuedKeys;
 extern std::string errorText;  // last text shown by showErrorBox
 extern int errorBoxes;         // showErrorBox calls
 extern const char* windowFailure;  // when set, the RenderWindow constructor throws it
+extern const char* pumpFailure;    // when set, pumpMessages throws it
+// The wave device's calls (test_wave_device.h) when the error box was last shown.
+extern std::vector<std::string> deviceCallsAtError;
+// When set, a font raster larger than the 512 x 512 of the picture's own scale throws it (a
+// bitmap refused at a change of scale). Only in programs linked with the raster wrapped
+// (gl/recording/raster_fault.cpp); rasters counts the rasters made there.
+extern const char* rasterFailure;
+extern int rasters;
 void reset();
 }  // namespace testPlatform

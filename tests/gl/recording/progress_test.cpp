@@ -1,5 +1,7 @@
 // The progress bar's call sequence, its geometry for every step the show uses, and the state it leaves.
 #include "app/render_window.h"
+#include "app/show.h"
+#include "base/settings.h"
 #include "tests/support/recording_gl.h"
 #include "tests/support/test_platform.h"
 #include "text2d/screen.h"
@@ -20,7 +22,7 @@ TEST(ProgressBar, DrawsFrameAndFillThenPresents) {
     RenderWindow window("t", 1024, 768, 32, false);
     clearGlCalls();
     testPlatform::reset();
-    drawProgress(window, 0.7f);
+    drawProgress(window, 0.7f, 1.0f);
     EXPECT_EQ(testPlatform::swaps, 1);
     EXPECT_EQ(callNames(),
               "glClear glDisable glDisable glColor3f glMatrixMode glPushMatrix glLoadIdentity gluOrtho2D "
@@ -61,20 +63,24 @@ TEST(ScreenSpace, BeginScreenSavesBothMatricesAndEndRestores) {
     EXPECT_EQ(glCalls()[9].args[0], GL_MODELVIEW);
 }
 
-TEST(ProgressBar, FrameLineWidensWithTheDrawable) {
+// The frame's line is 2 pixels of the picture: wider in a larger drawable, always 2 where only the
+// 1024 x 768 mode is drawn.
+TEST(ProgressBar, FrameLineFollowsTheScaleOnlyWhereAnySizeIsDrawn) {
     RenderWindow window("t", 1024, 768, 32, false);
-    for (auto [width, height, line] : {std::tuple{2048, 1536, 4.0}, {2560, 1440, 3.75}, {1024, 768, 2.0}}) {
-        resizeView(width, height);
+    for (auto [scale, line] : {std::tuple{2.0f, 4.0}, {1.875f, 3.75}, {1.0f, 2.0}, {0.5f, 1.0}}) {
         clearGlCalls();
-        drawProgress(window, 0.5f);
+        drawProgress(window, 0.5f, scale);
         const auto widths = callsNamed("glLineWidth");
         ASSERT_EQ(widths.size(), 2u);
-        EXPECT_EQ(widths[0].args[0], line) << width;
-        EXPECT_EQ(widths[1].args[0], 1) << width;  // the default, left for what follows
+        EXPECT_EQ(widths[0].args[0], drawsAnySize ? line : 2.0) << scale;
+        EXPECT_EQ(widths[1].args[0], 1) << scale;  // the default, left for what follows
     }
 }
 
-TEST(View, PictureIsTheLargestCentredFourByThreeWithTheSameProjection) {
+// Drawing any size: the largest centred 4:3 rectangle with the picture's own projection, and the
+// running show's scale. Only at the mode: the client area as it is (a zero height taken as 1)
+// with its own aspect, and the scale left at 1.
+TEST(View, ViewportProjectionAndScaleForEveryDrawable) {
     struct Case {
         int width, height;
         std::vector<double> viewport;
@@ -86,18 +92,31 @@ TEST(View, PictureIsTheLargestCentredFourByThreeWithTheSameProjection) {
         // A minimised window: no zero-sized viewport and no division by zero.
         {800, 0, {399, 0, 1, 1}, 1.0f / 1024},
     };
+    Show show;
+    runningShow = &show;
     for (const Case& c : cases) {
         clearGlCalls();
+        show.pixelScale = 1.0f;
         resizeView(c.width, c.height);
+        const int height = c.height == 0 ? 1 : c.height;
         const auto viewport = callsNamed("glViewport");
         ASSERT_EQ(viewport.size(), 1u);
-        EXPECT_EQ(viewport[0].args, c.viewport) << c.width << "x" << c.height;
-        EXPECT_EQ(pixelScale, c.scale) << c.width << "x" << c.height;
+        const std::vector<double> client = {0, 0, static_cast<double>(c.width), static_cast<double>(height)};
+        EXPECT_EQ(viewport[0].args, drawsAnySize ? c.viewport : client) << c.width << "x" << c.height;
+        EXPECT_EQ(show.pixelScale, drawsAnySize ? c.scale : 1.0f) << c.width << "x" << c.height;
         const auto perspective = callsNamed("gluPerspective");
         ASSERT_EQ(perspective.size(), 1u);
-        EXPECT_EQ(perspective[0].args, (std::vector<double>{60, 1024.0 / 768, 0.10000000149011612, 100}));
+        const double aspect = drawsAnySize ? 1024.0 / 768 : static_cast<double>(c.width) / height;
+        EXPECT_EQ(perspective[0].args, (std::vector<double>{60, aspect, 0.10000000149011612, 100}))
+            << c.width << "x" << c.height;
         EXPECT_EQ(glCalls().back().name, "glLoadIdentity");
         EXPECT_EQ(callsNamed("glMatrixMode").back().args[0], GL_MODELVIEW);
     }
-    resizeView(1024, 768);
+    runningShow = nullptr;
+    // With no show running (a test or benchmark drawing alone) the view is set all the same.
+    const float before = show.pixelScale;
+    clearGlCalls();
+    resizeView(2048, 1536);
+    EXPECT_EQ(callsNamed("glViewport").size(), 1u);
+    EXPECT_EQ(show.pixelScale, before);
 }

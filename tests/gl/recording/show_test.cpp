@@ -1,14 +1,20 @@
 // The show's run on the recording GL and the test platform: start-up order with its progress
-// bar, the clock arithmetic, the end of the show, the message loop and the error path.
+// bar, the clock arithmetic, the end of the show, the message loop, the keys, an atlas refused at
+// a change of scale and the error paths.
 #include "app/entry.h"
 #include "app/render_window.h"
 #include "app/show.h"
+#include "base/settings.h"
+#include "gfx/texture.h"
 #include "tests/support/recording_gl.h"
 #include "tests/support/test_platform.h"
+#include "tests/support/test_wave_device.h"
+#include "text2d/font_atlas.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -31,20 +37,37 @@ int barsBefore(const std::string& name) {
     }
     return -1;
 }
+
+// The show has ended in order, nothing of it left: the ring taken back from the device (the mixing
+// thread joined first) and the device closed last, where music played.
+void expectEnded(const Show& show, bool musicPlayed = true) {
+    const std::vector<std::string> calls = testWaveDevice::calls();
+    if (musicPlayed) {
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), "close");
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "unprepare"), calls.end());
+    }
+    EXPECT_EQ(show.window, nullptr);
+    EXPECT_EQ(show.scene.field, nullptr);
+    EXPECT_EQ(show.scene.font, nullptr);
+    EXPECT_EQ(runningShow, nullptr);
+    EXPECT_TRUE(liveTextureNames().empty());
+}
 }  // namespace
 
-// One walk through a whole run: the show's state is program-wide, as in the real program.
+// One walk through a whole run.
 TEST(Show, StartUpFramesAndEnd) {
     testPlatform::reset();
-    keyState = new unsigned char[256]();
-    RenderWindow window("Zarnex", 1024, 768, 32, true);
+    testWaveDevice::reset();
+    Show show;
+    openShowWindow(show, true);
     clearGlCalls();
 
-    startShow(window);
+    startShow(show);
     EXPECT_EQ(fillEnds(), (std::vector<int>{138, 198, 258, 318, 378, 438, 498, 557, 618, 677, 738}));
     EXPECT_EQ(testPlatform::swaps, 11);
-    ASSERT_NE(sceneInputs.field, nullptr);
-    ASSERT_NE(sceneInputs.font, nullptr);
+    ASSERT_NE(show.scene.field, nullptr);
+    ASSERT_NE(show.scene.font, nullptr);
     EXPECT_EQ(barsBefore("glGenTextures"), 9);  // the atlas texture: after bar 0.8, before bar 0.9
     // Texturing is switched on after bar 0.9 and stays on through bar 1.
     const auto& calls = glCalls();
@@ -59,29 +82,29 @@ TEST(Show, StartUpFramesAndEnd) {
     // First frame: two readings back to back, show time (nearly) 0.
     const long double base = 1048576.0L;
     testPlatform::clock = base - 10.0L;
-    EXPECT_TRUE(renderFrame());
-    EXPECT_EQ(showTime, 0.0f);
+    EXPECT_TRUE(renderFrame(show));
+    EXPECT_EQ(show.time, 0.0f);
 
     // A stall: the whole gap lands in one frame.
     testPlatform::clock = base;
-    EXPECT_TRUE(renderFrame());
-    EXPECT_EQ(showTime, 10.0f);
+    EXPECT_TRUE(renderFrame(show));
+    EXPECT_EQ(show.time, 10.0f);
     // Readings are rounded to single precision before their difference: near 2^20 s the steps are 1/8 s.
-    const float before = showTime;
+    const float before = show.time;
     testPlatform::clock = base + 0.05L;  // rounds to the same float reading
-    EXPECT_TRUE(renderFrame());
-    EXPECT_EQ(showTime, before);
+    EXPECT_TRUE(renderFrame(show));
+    EXPECT_EQ(show.time, before);
     testPlatform::clock = base + 0.1L;  // rounds up to the next float, 0.125 further
-    EXPECT_TRUE(renderFrame());
-    EXPECT_EQ(showTime, before + 0.125f);
+    EXPECT_TRUE(renderFrame(show));
+    EXPECT_EQ(show.time, before + 0.125f);
 
     // Escape held: the loop runs exactly one more frame and swap.
     testPlatform::swaps = 0;
-    keyState[escapeKey] = 1;
-    runMessageLoop(window);
+    show.keys[escapeKey] = 1;
+    runMessageLoop(show);
     EXPECT_EQ(testPlatform::swaps, 1);
     EXPECT_EQ(testPlatform::pumps, 1);
-    keyState[escapeKey] = 0;
+    show.keys[escapeKey] = 0;
 
     // A tap: Escape pressed and released within one drain still ends the show after that pass.
     // Another key's tap does not.
@@ -89,61 +112,123 @@ TEST(Show, StartUpFramesAndEnd) {
     testPlatform::pumps = 0;
     testPlatform::quitAfterPumps = 3;
     testPlatform::queuedKeys = {{'A', true}, {'A', false}};
-    runMessageLoop(window);
+    runMessageLoop(show);
     EXPECT_EQ(testPlatform::swaps, 3);
     testPlatform::swaps = 0;
     testPlatform::pumps = 0;
     testPlatform::queuedKeys = {{escapeKey, true}, {escapeKey, false}};
-    runMessageLoop(window);
+    runMessageLoop(show);
     EXPECT_EQ(testPlatform::swaps, 1);
-    EXPECT_TRUE(escapeUp());
+    EXPECT_TRUE(escapeUp(show));
 
     // The quit message: the pass that sees it still renders and swaps.
     testPlatform::swaps = 0;
     testPlatform::pumps = 0;
     testPlatform::quitAfterPumps = 2;
-    runMessageLoop(window);
+    runMessageLoop(show);
     EXPECT_EQ(testPlatform::swaps, 2);
 
     // At 136 s nothing is drawn and the show reports its end; the loop swaps once more.
-    testPlatform::clock = base + (136.0L - static_cast<long double>(showTime)) + 1.0L;
+    testPlatform::clock = base + (136.0L - static_cast<long double>(show.time)) + 1.0L;
     clearGlCalls();
-    EXPECT_FALSE(renderFrame());
-    EXPECT_GE(showTime, showEnd);
+    EXPECT_FALSE(renderFrame(show));
+    EXPECT_GE(show.time, showEnd);
     EXPECT_TRUE(glCalls().empty()) << callNames();
     testPlatform::swaps = 0;
     testPlatform::quitAfterPumps = 0;
-    runMessageLoop(window);
+    runMessageLoop(show);
     EXPECT_EQ(testPlatform::swaps, 1);
 
-    endShow();
-    EXPECT_EQ(sceneInputs.field, nullptr);
-    EXPECT_EQ(sceneInputs.font, nullptr);
-    EXPECT_TRUE(liveTextureNames().empty());
-    delete[] keyState;
-    keyState = nullptr;
+    finishShow(show);
+    expectEnded(show);
 }
 
-TEST(Entry, StartUpFailureReachesErrorBoxAndExitsZero) {
-    testPlatform::reset();
-    testPlatform::windowFailure = "Create window failed";
-    EXPECT_EQ(runShow(), 0);
-    EXPECT_EQ(testPlatform::errorBoxes, 1);
-    EXPECT_EQ(testPlatform::errorText, "Create window failed");
-    EXPECT_EQ(keyState, nullptr);
+// Every way out of a run ends the show before the error is shown: a window refused before
+// anything else, and a failure in the loop with the music playing.
+TEST(Entry, FailuresEndTheShowBeforeTheErrorBox) {
+    struct Case {
+        const char* windowFailure;
+        const char* pumpFailure;
+    } cases[] = {{"Create window failed", nullptr}, {nullptr, "Lost the display"}};
+    for (const Case& c : cases) {
+        testPlatform::reset();
+        testWaveDevice::reset();
+        testPlatform::windowFailure = c.windowFailure;
+        testPlatform::pumpFailure = c.pumpFailure;
+        Show show;
+        EXPECT_EQ(runShow(show, false), 0);
+        EXPECT_EQ(testPlatform::errorBoxes, 1);
+        const char* text = c.windowFailure ? c.windowFailure : c.pumpFailure;
+        EXPECT_EQ(testPlatform::errorText, text);
+        if (c.pumpFailure) {
+            const auto& atError = testPlatform::deviceCallsAtError;
+            EXPECT_NE(std::find(atError.begin(), atError.end(), "start"), atError.end()) << text;
+            EXPECT_EQ(atError, testWaveDevice::calls()) << text;  // nothing more after the box
+        }
+        expectEnded(show, c.pumpFailure != nullptr);
+    }
     testPlatform::reset();
 }
 
-TEST(Keys, CodesAbove255AreIgnored) {
-    keyState = new unsigned char[256]();
-    setKey(27, true);
-    EXPECT_FALSE(escapeUp());
-    setKey(27, false);
-    EXPECT_TRUE(escapeUp());
+// The raster refuses the atlas for a new scale: the old atlas goes on drawing the captions and
+// frames go on, the same scale is not tried every frame, the next change of scale builds again,
+// and the show ends with nothing left. Where only the mode is drawn the atlas is never rebuilt.
+TEST(Show, AtlasRefusedAtAChangeOfScaleLeavesTheOldOneInUse) {
+    testPlatform::reset();
+    testWaveDevice::reset();
+    Show show;
+    beginShow(show, false);
+    FontAtlas* const first = show.scene.font;
+    const unsigned firstTexture = first->texture->id;
+    testPlatform::clock = 0.0L;
+    ASSERT_TRUE(renderFrame(show));
+
+    testPlatform::rasterFailure = "Font failed to create memory DIB section";
+    resizeView(2048, 1536);
+    const int rasters = testPlatform::rasters;
+    for (long double t : {2.0L, 2.5L}) {
+        testPlatform::clock = t;  // a caption is up from 1 s to 6 s
+        clearGlCalls();
+        ASSERT_TRUE(renderFrame(show)) << static_cast<double>(t);
+        EXPECT_EQ(show.scene.font, first);
+        EXPECT_EQ(first->scale, 1.0f);
+        const auto binds = callsNamed("glBindTexture");
+        ASSERT_FALSE(binds.empty());
+        EXPECT_EQ(binds.back().args[1], firstTexture);
+    }
+    // The layout's raster and the refused one, once.
+    EXPECT_EQ(testPlatform::rasters, rasters + (drawsAnySize ? 2 : 0));
+
+    testPlatform::rasterFailure = nullptr;
+    resizeView(2560, 1440);
+    testPlatform::clock = 3.0L;
+    ASSERT_TRUE(renderFrame(show));
+    EXPECT_EQ(show.scene.font->scale, drawsAnySize ? 1.875f : 1.0f);
+    EXPECT_EQ(liveTextureNames().size(), 1u);  // the old atlas's texture went with it
+    if (!drawsAnySize) EXPECT_EQ(testPlatform::rasters, rasters);
+
+    testPlatform::quitAfterPumps = testPlatform::pumps + 1;
+    runMessageLoop(show);
+    finishShow(show);
+    expectEnded(show);
+    testPlatform::reset();
+}
+
+// Keys reach the running show only; codes of 256 and above have no entry.
+TEST(Keys, OnlyTheRunningShowRecordsCodesBelow256) {
+    Show show;
+    setKey(escapeKey, true);  // no show running
+    EXPECT_TRUE(escapeUp(show));
+    EXPECT_FALSE(show.escapePressed);
+    runningShow = &show;
+    setKey(escapeKey, true);
+    EXPECT_FALSE(escapeUp(show));
+    EXPECT_TRUE(show.escapePressed);
+    setKey(escapeKey, false);
+    EXPECT_TRUE(escapeUp(show));
     setKey(256 + 27, true);  // would alias Escape if it were masked to a byte
     setKey(0xFFFF, true);
-    EXPECT_TRUE(escapeUp());
-    for (int i = 0; i < 256; ++i) EXPECT_EQ(keyState[i], 0) << i;
-    delete[] keyState;
-    keyState = nullptr;
+    EXPECT_TRUE(escapeUp(show));
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(show.keys[i], 0) << i;
+    runningShow = nullptr;
 }
