@@ -40,16 +40,6 @@ struct Show {
 // finishShow; null while none runs (a test or benchmark drawing scenes alone).
 extern Show* runningShow;
 
-// The running show's time under its old name, for the capture's window (platform/headless), which
-// reads it to tell show frames from the swap after the last; no storage of its own.
-struct RunningShowTime {
-    operator float() const { return runningShow->time; }
-};
-inline constexpr RunningShowTime showTime{};
-// Scene inputs for a program that draws scenes with no show around them (the frame-rate
-// benchmark); only a program that names them has them.
-inline SceneInputs sceneInputs{nullptr, nullptr, 0.0f};
-
 struct ScheduleEntry {
     float start;
     float end;

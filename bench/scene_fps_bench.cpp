@@ -6,7 +6,7 @@
 #include "geometry/metaball_field.h"
 #include "scenes/cube.h"
 #include "scenes/scenes.h"
-#include "tools/offscreen/offscreen_gl.h"
+#include "platform/headless/offscreen_gl.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@
 namespace {
 
 OffscreenGl* gl = nullptr;
+SceneInputs sceneInputs{nullptr, nullptr, 0.0f};  // scenes drawn with no show around them
 
 void runScene(benchmark::State& state, SceneRenderer draw, float start) {
     float t = start;

@@ -4,7 +4,7 @@
 #include "app/render_window.h"
 #include "text2d/font_atlas.h"
 #include "text2d/screen.h"
-#include "tools/offscreen/offscreen_gl.h"
+#include "platform/headless/offscreen_gl.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>

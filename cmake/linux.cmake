@@ -23,6 +23,10 @@ target_link_libraries(zarnex_sdl_thread PUBLIC Threads::Threads)
 zarnex_target(zarnex_sdl_audio OBJECT platform/sdl/wave_device.cpp)
 target_link_libraries(zarnex_sdl_audio PUBLIC PkgConfig::SDL2)
 zarnex_target(zarnex_headless_audio OBJECT platform/headless/wave_device.cpp)
+# The headless platform's GL: an offscreen Mesa context, which the capture, the pixel tests and the
+# benchmarks draw into.
+zarnex_target(zarnex_offscreen STATIC platform/headless/offscreen_gl.cpp)
+target_link_libraries(zarnex_offscreen PUBLIC OpenGL::EGL OpenGL::OpenGL GLU)
 
 zarnex_target(zarnex EXECUTABLE ${SDL_SOURCES})
 target_link_libraries(zarnex PRIVATE zarnex_sdl_text zarnex_sdl_thread zarnex_sdl_audio zarnex_show OpenGL::GL GLU)

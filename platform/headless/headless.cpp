@@ -5,8 +5,7 @@
 #include "app/entry.h"
 #include "app/render_window.h"
 #include "app/show.h"
-#include "tools/capture/timeline.h"
-#include "tools/offscreen/offscreen_gl.h"
+#include "platform/headless/offscreen_gl.h"
 
 namespace headless {
 int64_t frameIndex = 0;
@@ -38,7 +37,7 @@ RenderWindow::~RenderWindow() { delete state_; }
 
 void RenderWindow::swapBuffers() {
     // After the last frame of the show the loop swaps once more over a frame nothing drew.
-    if (!looping || !scheduledScene(showTime)) return;
+    if (!looping || !runningShow || !scheduledScene(runningShow->time)) return;
     if (headless::onFrame) headless::onFrame(headless::frameIndex, state_->gl.readBgraBottomUp());
     ++headless::frameIndex;
 }

@@ -1,4 +1,4 @@
-// The capture tool's platform layer: an offscreen window whose swap hands each finished
+// The headless platform, the capture tool's: an offscreen window whose swap hands each finished
 // show frame to the capture, a clock that reads frame / fps, and no messages.
 #pragma once
 
@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// The capture clock: seconds at frame k.
+inline long double captureClock(int64_t frame, int fps) { return static_cast<long double>(frame) / fps; }
 
 namespace headless {
 // Frame k of the run is drawn at clock reading k / fps; the run ends after frame lastFrame.

@@ -10,7 +10,7 @@
 #include "tools/capture/song_audio.h"
 #include "tools/capture/timeline.h"
 #include "tools/capture/video_pipe.h"
-#include "tools/offscreen/offscreen_gl.h"
+#include "platform/headless/offscreen_gl.h"
 #include "tools/common/png_writer.h"
 #include "tools/common/wav_writer.h"
 

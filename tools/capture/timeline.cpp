@@ -2,11 +2,10 @@
 #include "tools/capture/timeline.h"
 
 #include "app/show.h"
+#include "platform/headless/headless.h"
 
 #include <algorithm>
 #include <cmath>
-
-long double captureClock(int64_t frame, int fps) { return static_cast<long double>(frame) / fps; }
 
 std::vector<FrameState> showTimeline(int fps) {
     std::vector<FrameState> frames;

@@ -11,9 +11,6 @@ struct FrameState {
     float spinAngle;
 };
 
-// The capture clock: seconds at frame k.
-long double captureClock(int64_t frame, int fps);
-
 // One entry per frame of a run from show time 0 at this rate, up to the last frame drawn
 // before the show ends; reproduces renderFrame's single-precision steps exactly, so a capture
 // can start at any frame and draw what a run from the start would have drawn there.

@@ -10,7 +10,7 @@
 #include "text2d/font_atlas.h"
 #include "text2d/screen.h"
 #include "tools/common/png_writer.h"
-#include "tools/offscreen/offscreen_gl.h"
+#include "platform/headless/offscreen_gl.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

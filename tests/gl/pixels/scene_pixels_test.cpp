@@ -6,7 +6,7 @@
 #include "scenes/cube.h"
 #include "scenes/scenes.h"
 #include "tests/support/mat4.h"
-#include "tools/offscreen/offscreen_gl.h"
+#include "platform/headless/offscreen_gl.h"
 #include "tools/common/png_writer.h"
 
 #include <GL/gl.h>

@@ -1,6 +1,6 @@
 // Screen space on a real (software) GL: a 640 x 480 quad covers the whole viewport.
 #include "text2d/screen.h"
-#include "tools/offscreen/offscreen_gl.h"
+#include "platform/headless/offscreen_gl.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

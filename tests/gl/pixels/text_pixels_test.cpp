@@ -6,7 +6,7 @@
 #include "scenes/scenes.h"
 #include "text2d/font_atlas.h"
 #include "text2d/screen.h"
-#include "tools/offscreen/offscreen_gl.h"
+#include "platform/headless/offscreen_gl.h"
 #include "tools/common/png_writer.h"
 
 #include <GL/gl.h>

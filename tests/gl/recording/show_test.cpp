@@ -205,7 +205,9 @@ TEST(Show, AtlasRefusedAtAChangeOfScaleLeavesTheOldOneInUse) {
     ASSERT_TRUE(renderFrame(show));
     EXPECT_EQ(show.scene.font->scale, drawsAnySize ? 1.875f : 1.0f);
     EXPECT_EQ(liveTextureNames().size(), 1u);  // the old atlas's texture went with it
-    if (!drawsAnySize) EXPECT_EQ(testPlatform::rasters, rasters);
+    if (!drawsAnySize) {
+        EXPECT_EQ(testPlatform::rasters, rasters);
+    }
 
     testPlatform::quitAfterPumps = testPlatform::pumps + 1;
     runMessageLoop(show);

@@ -1,6 +1,6 @@
 // Offscreen Mesa context: EGL surfaceless platform, a pbuffer surface, the desktop GL API
 // with no context attributes (a compatibility profile, so GL 1.1 immediate mode works).
-#include "tools/offscreen/offscreen_gl.h"
+#include "platform/headless/offscreen_gl.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
