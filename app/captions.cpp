@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+// A table laid out by hand.
+// clang-format off
 const Caption captionTable[captionCount] = {
     //  start  dur     x     y   vx   vy  sx  sy  text
     {   1,     5,   275,    0,   0,  50,  0,  0, "31+4"},
@@ -41,6 +43,7 @@ const Caption captionTable[captionCount] = {
     { 126,     5,  1500,   10,   0,   0,  0,  0, "by: Tarv^Zarnex"},
     { 130,     5,   850,  650,   0,   0,  0,  0, "The End"},
 };
+// clang-format on
 
 void drawCaptions(float t, FontAtlas& atlas) {
     glEnable(GL_BLEND);

@@ -11,12 +11,15 @@
 
 
 namespace {
+// A table laid out by hand.
+// clang-format off
 const ScheduleEntry schedule[] = {
     {0.0f, 15.0f, drawIntroScene, false},   {15.0f, 53.0f, drawLatticeScene, true},
     {53.0f, 82.0f, drawMetaballScene, false}, {82.0f, 93.0f, drawStarScene, true},
     // The tentacles do not show the spin; it keeps counting their frames for the star that follows.
     {93.0f, 123.0f, drawTentacleScene, true}, {123.0f, showEnd, drawStarScene, true},
 };
+// clang-format on
 
 // Below the picture's own size the 1024 x 768 atlas is only minified.
 float fontScale(const Show& show) { return drawsAnySize && show.pixelScale > 1.0f ? show.pixelScale : 1.0f; }

@@ -58,12 +58,15 @@ struct KeyCode {
     SDL_Keycode sdl;
     unsigned vk;
 };
+// A table laid out by hand.
+// clang-format off
 constexpr KeyCode keyTable[] = {
     {SDLK_ESCAPE, 27},  {SDLK_RETURN, 13},   {SDLK_SPACE, 32},    {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},
     {SDLK_LEFT, 0x25},  {SDLK_UP, 0x26},     {SDLK_RIGHT, 0x27},  {SDLK_DOWN, 0x28},   {SDLK_LSHIFT, 0x10},
     {SDLK_RSHIFT, 0x10}, {SDLK_LCTRL, 0x11}, {SDLK_RCTRL, 0x11},  {SDLK_PAUSE, 0x13},  {SDLK_PAGEUP, 0x21},
     {SDLK_PAGEDOWN, 0x22}, {SDLK_END, 0x23}, {SDLK_HOME, 0x24},   {SDLK_INSERT, 0x2D}, {SDLK_DELETE, 0x2E},
 };
+// clang-format on
 
 int virtualKey(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);

@@ -13,6 +13,8 @@
 
 // The canvas and its metrics live in Module.zarnexFont while the raster exists. Codes are
 // bytes of the ANSI code page 1252. Returns the ascent in pixels, or -1 without a 2D canvas.
+// JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, webFontOpen, (const char* face, int height, int bold, int italic, int size), {
     const canvas = document.createElement("canvas");
     canvas.width = canvas.height = size;
@@ -39,8 +41,11 @@ EM_JS(int, webFontWidth, (int code), {
     const f = Module.zarnexFont;
     return Math.round(f.context.measureText(f.chars[code]).width);
 });
+// clang-format on
 
 // An opaque cell: black first, then the character in white.
+// JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, webFontDraw, (int code, int left, int top, int cellHeight), {
     const f = Module.zarnexFont;
     const c = f.context;
@@ -49,8 +54,11 @@ EM_JS(void, webFontDraw, (int code, int left, int top, int cellHeight), {
     c.fillStyle = "#fff";
     c.fillText(f.chars[code], left, top + f.ascent);
 });
+// clang-format on
 
 // The canvas is top row first, RGBA; the bitmap is bottom row first, blue, green, red, reserved.
+// JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, webFontPixels, (uint8_t* bits, int size), {
     const image = Module.zarnexFont.context.getImageData(0, 0, size, size).data;
     for (let y = 0; y < size; ++y) {
@@ -66,6 +74,7 @@ EM_JS(void, webFontPixels, (uint8_t* bits, int size), {
 });
 
 EM_JS(void, webFontClose, (), { Module.zarnexFont = null; });
+// clang-format on
 
 struct FontRaster::State {
     ~State() {

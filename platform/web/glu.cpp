@@ -13,17 +13,23 @@ void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFa
     const double sine = std::sin(radians);
     if (depth == 0 || sine == 0 || aspect == 0) return;
     const double cotangent = std::cos(radians) / sine;
+    // A table laid out by hand.
+    // clang-format off
     const GLdouble m[16] = {
         cotangent / aspect, 0, 0, 0, 0, cotangent, 0, 0, 0, 0, -(zFar + zNear) / depth, -1, 0, 0, -2 * zNear * zFar / depth, 0,
     };
+    // clang-format on
     glMultMatrixd(m);
 }
 
 void gluOrtho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top) {
+    // A table laid out by hand.
+    // clang-format off
     const GLdouble m[16] = {
         2 / (right - left), 0, 0, 0, 0, 2 / (top - bottom), 0, 0, 0, 0, -1, 0,
         -(right + left) / (right - left), -(top + bottom) / (top - bottom), 0, 1,
     };
+    // clang-format on
     glMultMatrixd(m);
 }
 
@@ -52,9 +58,12 @@ void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GL
     cross(forward, up, side);
     normalize(side);
     cross(side, forward, up);
+    // A table laid out by hand.
+    // clang-format off
     const GLfloat m[16] = {
         side[0], up[0], -forward[0], 0, side[1], up[1], -forward[1], 0, side[2], up[2], -forward[2], 0, 0, 0, 0, 1,
     };
+    // clang-format on
     glMultMatrixf(m);
     glTranslated(-eyeX, -eyeY, -eyeZ);
 }

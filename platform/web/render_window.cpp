@@ -45,11 +45,14 @@ EM_BOOL keyEvent(int type, const EmscriptenKeyboardEvent* event, void*) {
     return EM_FALSE;
 }
 
+// JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, pageShowError, (const char* text), { zarnexPage.showError(UTF8ToString(text)); });
 EM_JS(void, pageShowEnd, (), { zarnexPage.showEnd(); });
 EM_JS(void, pageReady, (), { zarnexPage.ready(); });
 EM_JS(void, pageShown, (), { zarnexPage.shown(); });
 EM_JS(void, pageOpened, (), { zarnexPage.opened(); });
+// clang-format on
 
 // The loading loop ends before the page hears of it: a gesture made while loading starts the
 // show's loop at once.

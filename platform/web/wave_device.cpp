@@ -14,7 +14,10 @@ namespace {
 void (*mixingPass)() = nullptr;
 }  // namespace
 
+// JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, webAudioFeed, (), { Module.zarnexAudio.feed(); });
+// clang-format on
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zarnexMixPass() {
     if (!mixingPass) return;
@@ -33,6 +36,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zarnexMixPass() {
 // first), so the play position is the last report carried forward by the audio clock since,
 // never past what the worklet was given and never backwards (advance): the ring behind it has
 // been copied to the queue already.
+// JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, webAudioOpen, (int rate), {
     try {
         const Context = window.AudioContext || window.webkitAudioContext;
@@ -218,8 +223,11 @@ EM_JS(void, webAudioClose, (), {
         a.context = null;
     }
 });
+// clang-format on
 
 // A suspended context calls back no more, so the position stands still meanwhile.
+// JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, webAudioPause, (int paused), {
     const a = Module.zarnexAudio;
     if (!a || !a.context) return;
@@ -228,6 +236,7 @@ EM_JS(void, webAudioPause, (int paused), {
     else
         a.context.resume();
 });
+// clang-format on
 
 bool waveDeviceOpen(int rate) { return webAudioOpen(rate) != 0; }
 void waveDevicePrepare(int16_t* ring, uint32_t bytes) { webAudioPrepare(ring, bytes); }

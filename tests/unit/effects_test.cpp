@@ -41,6 +41,8 @@ int vibratoPosition(SongPlayer&) { return ch().vibratoPosition; }
 }  // namespace
 
 TEST(Effects, FirstAndLaterTicks) {
+    // A table laid out by hand.
+    // clang-format off
     const EffectCase cases[] = {
         {"0 arpeggio, tick 1: x semitones", {0, 0, 0, 0, 0x37}, 2, periodOffset, 3 * 64},
         {"0 arpeggio, tick 2: y semitones", {0, 0, 0, 0, 0x37}, 3, periodOffset, 7 * 64},
@@ -167,10 +169,13 @@ TEST(Effects, FirstAndLaterTicks) {
         {"EC before its tick", {0, 0, 0, 14, 0xC2}, 2, volume, 40},
         {"EC cuts", {0, 0, 0, 14, 0xC2}, 3, volume, 0},
     };
+    // clang-format on
     for (const EffectCase& c : cases) runCase(c);
 }
 
 TEST(Effects, VolumeColumn) {
+    // A table laid out by hand.
+    // clang-format off
     const EffectCase cases[] = {
         {"0x10", {0, 0, 0x10}, 1, volume, 0},
         {"0x30", {0, 0, 0x30}, 1, volume, 32},
@@ -204,6 +209,7 @@ TEST(Effects, VolumeColumn) {
          [](SongPlayer&) { ch().notePeriod = 3840; }},
         {"0x2n with a note and instrument", {49, 1, 0x20}, 1, volume, 16},
     };
+    // clang-format on
     for (const EffectCase& c : cases) runCase(c);
 }
 

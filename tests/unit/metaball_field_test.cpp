@@ -75,6 +75,8 @@ TEST(MetaballField, InterpolateEdge) {
         float a, b, iso, expectedX;
     };
     // a sits at x = 0, b at x = 1.
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {0.15f, 0.0f, 0.15f, 0.0f},   // a on the iso level: exactly a
         {0.0f, 0.15f, 0.15f, 1.0f},   // b on the iso level: exactly b
@@ -84,6 +86,7 @@ TEST(MetaballField, InterpolateEdge) {
         {inf, 0.1f, 0.15f, 1.0f},     // an end on a ball's centre: the finite end
         {0.1f, inf, 0.15f, 0.0f},
     };
+    // clang-format on
     for (const Case& c : cases) {
         GridCorner a, b;
         a.value = c.a;

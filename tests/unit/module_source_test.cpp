@@ -43,10 +43,13 @@ TEST(ModuleSource, SeekKindsAndLimits) {
         int8_t whence;
         int32_t expected;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {0, 3, 0, 3}, {1, 2, 1, 3},   {2, 0, 2, 5},  {2, -2, 2, 3},         {0, 9, 0, 5},  {4, 7, 1, 5},
         {3, 1, 7, 3}, {3, -1, -1, 3}, {3, -9, 1, 0}, {3, 0x7FFFFFFF, 1, 5}, {0, -1, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         seekImageStream(s.stream, c.from, 0);
         seekImageStream(s.stream, c.offset, c.whence);

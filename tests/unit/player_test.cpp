@@ -30,10 +30,13 @@ XmCell effect(uint8_t number, uint8_t parameter) { return {0, 0, 0, number, para
 }  // namespace
 
 TEST(Player, TempoGivesFramesPerTick) {
+    // A table laid out by hand.
+    // clang-format off
     const std::pair<int, int> cases[] = {
         {125, 882}, {130, 848}, {32, 3445}, {255, 432}, {49, 2249}, {225, 490}, {150, 735},
         {0, 3445}, {-5, 3445},  // a header tempo below 32 plays at 32
     };
+    // clang-format on
     Engine engine;
     engine.mixer.outputRate = 44100;
     for (auto [bpm, frames] : cases) {
@@ -68,6 +71,8 @@ TEST(Player, JumpsAndBreaks) {
         std::vector<CellAt> cells;  // on row 1 of order 0
         std::vector<Position> path;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {"B", {{1, 0, effect(11, 2)}}, {{0, 0}, {0, 1}, {2, 0}}},
         {"B beyond the song", {{1, 0, effect(11, 9)}}, {{0, 0}, {0, 1}, {0, 0}}},
@@ -77,6 +82,7 @@ TEST(Player, JumpsAndBreaks) {
         {"B then D", {{1, 0, effect(11, 2)}, {1, 1, effect(13, 0x05)}}, {{0, 0}, {0, 1}, {2, 5}}},
         {"D then B", {{1, 0, effect(13, 0x05)}, {1, 1, effect(11, 2)}}, {{0, 0}, {0, 1}, {2, 0}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         XmPattern first = testPattern(64, 2, {});
         for (const CellAt& at : c.cells) first.cells[at.row * 2 + at.channel] = at.cell;

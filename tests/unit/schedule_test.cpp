@@ -10,11 +10,14 @@ TEST(Schedule, PicksSceneAndLocalTime) {
         SceneRenderer scene;
         float local;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {0.0f, drawIntroScene, 0.0f},         {14.99f, drawIntroScene, 14.99f},   {15.0f, drawLatticeScene, 0.0f},
         {53.0f, drawMetaballScene, 0.0f},     {82.0f, drawStarScene, 0.0f},       {93.0f, drawTentacleScene, 0.0f},
         {122.99f, drawTentacleScene, 29.99f}, {123.0f, drawStarScene, 0.0f},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const ScheduleEntry* entry = scheduledScene(c.t);
         ASSERT_NE(entry, nullptr) << c.t;

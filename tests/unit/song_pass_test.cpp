@@ -35,6 +35,8 @@ TEST(SongPass, EndsWhereTheOrderListComesRound) {
     XmSong loopInPattern = passSong({0, 1}, 0);
     loopInPattern.patterns[0].cells[0] = {0, 0, 0, 14, 0x60};
     loopInPattern.patterns[0].cells[3] = {0, 0, 0, 14, 0x62};  // rows 0 ... 3 three times
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {"wrap to restart 1", passSong({0, 1, 2}, 1), 12},
         {"wrap to restart 0", passSong({2, 0}, 0), 8},
@@ -42,6 +44,7 @@ TEST(SongPass, EndsWhereTheOrderListComesRound) {
         {"break forward", breakForward, 1 + 2 + 4},
         {"pattern loop", loopInPattern, 12 + 4},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ModulePtr m = loadSong(c.song);
         ASSERT_TRUE(m) << c.what;

@@ -57,11 +57,14 @@ TEST(Periods, LinearAndAmigaTables) {
         int note, finetune;
         int32_t linear, amiga;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {48, 0, 4608, 1712},    {0, 0, 7680, 27392},   {95, 0, 1600, 113},    {60, 0, 3840, 856},
         {48, 64, 4576, 1664},   {48, -64, 4640, 1762}, {48, -1, 4608, 1712},  {48, 127, 4545, 1616},
         {0, -128, 7744, 28930},  // note 0 takes the positive formula: A(0) + (A(1) - A(0)) x -128 / 128
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(linearPeriod(c.note, c.finetune), c.linear) << c.note << " " << c.finetune;
         EXPECT_EQ(amigaPeriod(c.note, c.finetune), c.amiga) << c.note << " " << c.finetune;
@@ -74,6 +77,8 @@ TEST_F(VoiceControl, FrequencyBecomesVoiceStep) {
         int32_t period, offset;
         uint64_t hz;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {true, 4608, 0, 8363},      // 0.18963... frames per output frame
         {true, 3840, 0, 16726},     // one octave up
@@ -84,6 +89,7 @@ TEST_F(VoiceControl, FrequencyBecomesVoiceStep) {
         {true, 20000, 0, 100},
         {false, 4, 0, 3579264},     // far above the output rate: whole frames per step
     };
+    // clang-format on
     Sample s = makeSample(100);
     for (const Case& c : cases) {
         module.flags = c.linear ? 1 : 0;
@@ -115,6 +121,8 @@ TEST_F(VoiceControl, VolumeAndPanningBecomeTargets) {
         int volume, offset, envelope, fade, global, panning, panEnvelope;
         int voiceVolume, voicePanning, left, right;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {64, 0, 64, 65536, 64, 128, 32, 127, 128, 63, 63},
         {64, 0, 64, 65536, 32, 128, 32, 63, 128, 31, 31},
@@ -128,6 +136,7 @@ TEST_F(VoiceControl, VolumeAndPanningBecomeTargets) {
         {64, 0, 64, 65536, 64, 64, 48, 127, 96, 47, 79},    // 64 + 16 x 2
         {64, -64, 64, 65536, 64, 128, 32, 0, 128, 0, 0},    // tremor silence
     };
+    // clang-format on
     Sample s = makeSample(100);
     for (const Case& c : cases) {
         channel.volume = c.volume;
@@ -366,11 +375,14 @@ TEST_F(VoiceControl, VibratoOffsets) {
         uint8_t depth;
         int32_t offset;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {0, 16, 15, -116}, {0, -16, 15, 116}, {0, 0, 15, 0},  {0, 4, 15, -44},
         {1, 8, 15, -28},   {1, -8, 15, 28},   {2, 5, 8, -60}, {3, -5, 8, 60},
         {6, 5, 8, -60},  // only the low two bits choose the waveform
     };
+    // clang-format on
     for (const Case& c : cases) {
         channel.waveforms = c.waveform;
         channel.vibratoPosition = c.position;
@@ -391,6 +403,8 @@ TEST_F(VoiceControl, TremoloOffsetsAreLimitedAndPositionWraps) {
         int offset;
         int8_t next;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {0x00, 0, 15, 4, 0, 0, 4},      {0x00, 16, 15, 4, 0, 59, 20},   // sine peak 255, not 256
         {0x00, 16, 15, 4, 10, 54, 20},  {0x00, -16, 15, 4, 30, -30, -12},  // limited to 0 ... 64
@@ -398,6 +412,7 @@ TEST_F(VoiceControl, TremoloOffsetsAreLimitedAndPositionWraps) {
         {0x10, 8, 8, 1, 0, 8, 9},       {0x10, -8, 8, 1, 64, -7, -7},  // ramp
         {0x20, 3, 4, 1, 0, 15, 4},      {0x30, 16, 15, 1, 0, 59, 17},  // square; 3 is sine here
     };
+    // clang-format on
     for (const Case& c : cases) {
         channel.waveforms = c.waveform;
         channel.tremoloPosition = c.position;
@@ -418,6 +433,8 @@ TEST_F(VoiceControl, AutoVibratoWaveformsSweepAndWrap) {
         int sweepCount;
         int offset;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {0, 64, 64, 0, 0, 63},  {0, 192, 64, 0, 0, -63}, {0, 32, 64, 0, 0, 45}, {0, 64, 32, 0, 0, 31},
         {1, 0, 64, 0, 0, 64},   {1, 128, 64, 0, 0, -64}, {2, 0, 64, 0, 0, 0},   {2, 64, 64, 0, 0, -32},
@@ -425,6 +442,7 @@ TEST_F(VoiceControl, AutoVibratoWaveformsSweepAndWrap) {
         {0, 64, 64, 4, 0, 0},   {0, 64, 64, 4, 2, 31},   // depth grows over the sweep
         {4, 64, 64, 0, 0, 0},   {255, 64, 64, 0, 0, 0},  // undefined types: none
     };
+    // clang-format on
     for (const Case& c : cases) {
         Instrument in{};
         in.vibratoType = c.type;
@@ -462,10 +480,13 @@ TEST_F(VoiceControl, TonePortamentoStopsAtTarget) {
         int32_t from, target;
         std::vector<int32_t> path;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {100, 150, {120, 140, 150, 150}},
         {150, 100, {130, 110, 100, 100}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         channel.period = c.from;
         channel.portamentoTarget = c.target;

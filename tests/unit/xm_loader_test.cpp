@@ -123,6 +123,8 @@ TEST(XmLoader, LoopKindsAndTheirGuardFrame) {
         int16_t guard;
     };
     // Frames 10 ... 60; a loop from frame 2 over 3 frames ends at frame 5.
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {1, 3, SampleLoop::forward, 2, 3, 30},   // forward: the guard repeats the loop start
         {2, 3, SampleLoop::pingPong, 2, 3, 50},  // ping-pong: the guard repeats the loop's last frame
@@ -130,6 +132,7 @@ TEST(XmLoader, LoopKindsAndTheirGuardFrame) {
         {1, 0, SampleLoop::none, 0, 6, 0},       // a loop of length 0 is no loop
         {0, 3, SampleLoop::none, 0, 6, 0},       // no loop bits: the whole sample, whatever the loop fields say
     };
+    // clang-format on
     for (const Case& c : cases) {
         XmSample s = sampleOf({10, 20, 30, 40, 50, 60});
         s.loopType = c.fileBits;
@@ -267,6 +270,8 @@ TEST(XmLoader, HeaderFieldsOutsideThePlayersRange) {
         int16_t Module::*field;
         int16_t expected;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {68, 0, false, nullptr, 0},
         {68, 33, false, nullptr, 0},
@@ -280,6 +285,7 @@ TEST(XmLoader, HeaderFieldsOutsideThePlayersRange) {
         {78, 255, true, &Module::defaultBpm, 255},
         {72, 200, true, &Module::instrumentCount, 128},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = base;
         put16(bytes, c.offset, c.value);
@@ -304,12 +310,15 @@ TEST(XmLoader, SampleFieldsBeyondTheData) {
         uint32_t expectLength, expectStart, expectLoop;
         SampleLoop expectType;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {0x7FFFFFFF, 2, 4, 8, 2, 4, SampleLoop::pingPong},  // longer than the file: what the file holds
         {8, 2, 0xFFFFFFF0, 8, 2, 6, SampleLoop::pingPong},  // loop past the end: cut at the end
         {8, 9, 4, 8, 0, 8, SampleLoop::none},               // loop starting past the end: no loop
         {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 8, 0, 8, SampleLoop::none},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = base;
         put32(bytes, header, c.length);

@@ -141,6 +141,8 @@ constexpr Hit kickKit[] = {
     {'T', pitch("G4"), instrumentKick, vol(50), effectPortamentoDown, 0x0C},  // toms: the kick tuned up, falling
     {'t', pitch("D4"), instrumentKick, vol(50), effectPortamentoDown, 0x0C},
 };
+// A table laid out by hand.
+// clang-format off
 constexpr Hit snareKit[] = {
     {'X', middleC, instrumentSnare, 0, 0, 0},
     {'o', middleC, instrumentSnare, vol(14), 0, 0},  // ghost
@@ -150,6 +152,9 @@ constexpr Hit snareKit[] = {
     {'5', middleC, instrumentSnare, vol(48), effectExtended, retrigger | 3},
     {'6', middleC, instrumentSnare, vol(56), effectExtended, retrigger | 3},
 };
+// clang-format on
+// A table laid out by hand.
+// clang-format off
 constexpr Hit hatKit[] = {
     {'h', middleC, instrumentHiHat, vol(28), effectExtended, noteCut | 1},  // closed: the open hat cut short
     {'H', middleC, instrumentHiHat, vol(38), effectExtended, noteCut | 2},
@@ -158,6 +163,7 @@ constexpr Hit hatKit[] = {
     {'r', middleC, instrumentHiHat, vol(24), effectSetPanning, 0x30},  // open, to the right
     {'R', middleC, instrumentHiHat, vol(26), effectMultiRetrig, 0x82},  // three strokes a row
 };
+// clang-format on
 
 // A drum part as a grid, one character a row from startRow, played `times` times; '.' is a rest,
 // ' ' and '|' are ignored.
@@ -305,72 +311,102 @@ void line(PatternBuilder& p, int channel, uint8_t instrument, uint8_t volume, st
 }
 
 // The theme over i VI III VII, and its answer.
+// A table laid out by hand.
+// clang-format off
 constexpr Tone theme[] = {
     {0, "F5", 6},  {6, "E5", 2},  {8, "D5", 4},  {12, "A4", 4},
     {16, "Bb4", 6}, {22, "C5", 2}, {24, "D5", 8, Style::Vibrato},
     {32, "C5", 6}, {38, "D5", 2}, {40, "C5", 4}, {44, "A4", 4},
     {48, "G4", 8}, {56, "C5", 4, Style::Glide}, {60, "E5", 4},
 };
+// clang-format on
+// A table laid out by hand.
+// clang-format off
 constexpr Tone themePushed[] = {
     {0, "F5", 6},  {6, "E5", 2},  {8, "D5", 4},  {12, "A4", 4},
     {16, "Bb4", 6}, {22, "C5", 2, Style::Push}, {24, "D5", 8, Style::Vibrato},
     {32, "C5", 6}, {38, "D5", 2}, {40, "C5", 4}, {44, "A4", 4, Style::Fall},
     {48, "G4", 8}, {56, "C5", 4, Style::Glide}, {60, "E5", 4, Style::Push},
 };
+// clang-format on
+// A table laid out by hand.
+// clang-format off
 constexpr Tone themeToBreak[] = {
     {0, "F5", 6},  {6, "E5", 2},  {8, "D5", 4},  {12, "A4", 4},
     {16, "Bb4", 6}, {22, "C5", 2}, {24, "D5", 8, Style::Vibrato},
     {32, "C5", 6}, {38, "D5", 2}, {40, "C5", 4}, {44, "A4", 4},
     {48, "G4", 4}, {52, "A4", 4}, {56, "C5", 4}, {60, "E5", 4, Style::Fall},
 };
+// clang-format on
+// A table laid out by hand.
+// clang-format off
 constexpr Tone answer[] = {
     {0, "D5", 4},  {4, "F5", 4},  {8, "A5", 8, Style::Vibrato},
     {16, "G5", 4}, {20, "F5", 4}, {24, "D5", 8, Style::Vibrato},
     {32, "A4", 4}, {36, "C5", 4}, {40, "F5", 8, Style::Vibrato},
     {48, "E5", 6}, {54, "D5", 2}, {56, "C5", 4}, {60, "E5", 4},
 };
+// clang-format on
 
 // The second theme over iv VI i V, and its answer.
+// A table laid out by hand.
+// clang-format off
 constexpr Tone awayTheme[] = {
     {0, "D5", 8},  {8, "Bb4", 4}, {12, "C5", 4},
     {16, "D5", 8}, {24, "F5", 8, Style::Vibrato},
     {32, "E5", 4}, {36, "D5", 4}, {40, "A4", 8},
     {48, "C#5", 8, Style::Vibrato}, {56, "A4", 4}, {60, "E5", 4},
 };
+// clang-format on
+// A table laid out by hand.
+// clang-format off
 constexpr Tone awayAnswer[] = {
     {0, "D5", 8},  {8, "Bb4", 4}, {12, "C5", 4},
     {16, "D5", 8}, {24, "F5", 8, Style::Vibrato},
     {32, "E5", 4}, {36, "D5", 4}, {40, "A4", 8},
     {48, "E5", 4}, {52, "C#5", 4}, {56, "A4", 8},
 };
+// clang-format on
 
 // The opening's bell calls: a chord tone late in each bar.
 constexpr Tone bellCalls[] = {{8, "A4", 8}, {24, "D5", 8}, {40, "C5", 8}, {56, "E5", 8}};
 
+// A table laid out by hand.
+// clang-format off
 constexpr Tone vampLine[] = {
     {0, "F5", 2},  {2, "D5", 2},  {4, "Bb4", 4}, {8, "C5", 4}, {12, "D5", 4},
     {16, "E5", 8, Style::Vibrato}, {24, "G5", 4}, {28, "E5", 4, Style::Fall},
 };
+// clang-format on
 
+// A table laid out by hand.
+// clang-format off
 constexpr Tone riseLine[] = {
     {0, "G4", 4},  {4, "Bb4", 4}, {8, "D5", 4},  {12, "G5", 4},
     {16, "E5", 8, Style::Vibrato}, {24, "C#5", 8, Style::Vibrato},
     {32, "A4", 4}, {36, "C#5", 4}, {40, "E5", 4}, {44, "A5", 4},
 };
+// clang-format on
 
+// A table laid out by hand.
+// clang-format off
 constexpr Tone cadenceLine[] = {
     {0, "Bb4", 4}, {4, "D5", 4},  {8, "G5", 8, Style::Vibrato},
     {16, "F5", 8}, {24, "D5", 8, Style::Vibrato},
     {32, "E5", 8}, {40, "G5", 8, Style::Vibrato},
     {48, "A5", 6}, {54, "G5", 2}, {56, "E5", 4}, {60, "C#5", 4},
 };
+// clang-format on
 
 constexpr Tone lastNote[] = {{0, "D5", 15, Style::Vibrato}};
+// A table laid out by hand.
+// clang-format off
 constexpr Tone farewell[] = {
     {16, "F5", 4}, {20, "D5", 4}, {24, "Bb4", 8},
     {32, "E5", 4}, {36, "C5", 4}, {40, "G4", 8},
     {48, "A4", 4}, {52, "D5", 11},
 };
+// clang-format on
 
 // ---- Grooves ----
 

@@ -73,11 +73,14 @@ std::vector<Quad> latticeFaces(float t) {
     const Mat4 view = perspective(60, double(W) / H, double(0.1f), 100) * translation(0, 0, -10) *
                       lookAt(eye, {0, 0, 0}, {0, 1, 0});
     const double h = 0.3f;
+    // A table laid out by hand.
+    // clang-format off
     const int faces[6][4][3] = {
         {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}, {{-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}},
         {{-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, -1, -1}}, {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}},
         {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}}, {{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}},
     };
+    // clang-format on
     std::vector<Quad> out;
     for (int i = -5; i <= 7; ++i)
         for (int j = -5; j <= 7; ++j)

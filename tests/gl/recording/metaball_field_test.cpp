@@ -176,12 +176,15 @@ TEST(Polygonizer, IsoLevelEdgeCases) {
         float values[8];
         int vertices;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {"all above", {1, 1, 1, 1, 1, 1, 1, 1}, 0},
         {"all below", {0, 0, 0, 0, 0, 0, 0, 0}, 0},
         {"c0 on iso, rest above", {iso, 1, 1, 1, 1, 1, 1, 1}, 0},
         {"c0 on iso, c1 below", {iso, 0, 1, 1, 1, 1, 1, 1}, 3},
     };
+    // clang-format on
     for (const Case& c : cases) {
         MetaballField field(1, 1.0f, 1);
         Vec3 centre;

@@ -142,6 +142,8 @@ TEST_F(TextGl, CaptionAlphaRisesAndFallsWhileTheTextDrifts) {
         float t;
         std::vector<Drawn> drawn;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         // Rows 1 and 2 rise from the bottom edge and fall from 450 at 50 units per second.
         {3.5f, {{1.0, 275, 125, 4}, {1.0, 275, 325, 4}}},
@@ -151,6 +153,7 @@ TEST_F(TextGl, CaptionAlphaRisesAndFallsWhileTheTextDrifts) {
         // Rows 14 and 15 share their time; 15 is drawn over 14.
         {74.0f, {{1.0, 175, 320, 32}, {1.0, 170, 280, 20}}},
     };
+    // clang-format on
     for (const Case& k : cases) {
         clearGlCalls();
         drawCaptions(k.t, *atlas);
@@ -170,12 +173,15 @@ TEST_F(TextGl, OverlayShrinksToPointSevenAt60AndPointThreeFiveAt80) {
         float t;
         std::vector<std::vector<double>> scales;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {59.9f, {}},
         {60.0f, {{0.7f, 0.7f, 1}}},
         {79.9f, {{0.7f, 0.7f, 1}}},
         {80.0f, {{0.7f, 0.7f, 1}, {0.5f, 0.5f, 1}}},
     };
+    // clang-format on
     for (const Case& k : cases) {
         clearGlCalls();
         drawCaptions(k.t, *atlas);

@@ -14,6 +14,8 @@ TEST(Texture, FilterTable) {
         GLint min, mag;
         bool chain;
     };
+    // A table laid out by hand.
+    // clang-format off
     const Case cases[] = {
         {0, false, GL_NEAREST, GL_NEAREST, false},
         {0, true, GL_NEAREST, GL_NEAREST, false},
@@ -22,6 +24,7 @@ TEST(Texture, FilterTable) {
         {2, false, GL_LINEAR, GL_LINEAR, false},
         {2, true, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const TextureFilter f = textureFilter(c.quality, c.mipmap);
         EXPECT_EQ(f.minFilter, c.min) << c.quality << c.mipmap;
