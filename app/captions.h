@@ -9,10 +9,10 @@ struct Caption {
     float duration;  // seconds it stays visible
     float x;
     float y;
-    float vx;        // drift, units per second
+    float vx;  // drift, units per second
     float vy;
-    float scaleX;    // added to 1
-    float scaleY;    // added to 1
+    float scaleX;  // added to 1
+    float scaleY;  // added to 1
     const char* text;
 };
 

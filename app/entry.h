@@ -14,8 +14,8 @@
 // (loadShowStep) and starts the music on the user's gesture.
 inline void openShowWindow(Show& show, bool fullScreen) {
     runningShow = &show;
-    show.window = new RenderWindow("Zarnex", showSettings.width, showSettings.height, showSettings.colorBits,
-                                   fullScreen);
+    show.window =
+        new RenderWindow("Zarnex", showSettings.width, showSettings.height, showSettings.colorBits, fullScreen);
 }
 // Start: the window and start-up (progress bar, field, atlas, music). Throws the failure's text,
 // leaving what was built in the record for finishShow.

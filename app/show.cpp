@@ -9,7 +9,6 @@
 #include "text2d/font_atlas.h"
 #include "text2d/screen.h"
 
-
 namespace {
 // A table laid out by hand.
 // clang-format off

@@ -43,8 +43,9 @@ struct Heard {
 
 Heard heard(const Voice& v, const Mixer& mixer, int n) {
     const bool fresh = v.targetLeft != v.lastTargetLeft || v.targetRight != v.lastTargetRight;
-    int ramp = fresh ? (v.targetLeft != v.currentLeft / 256 || v.targetRight != v.currentRight / 256 ? mixer.rampFrames : 0)
-                     : v.rampFramesLeft;
+    int ramp =
+        fresh ? (v.targetLeft != v.currentLeft / 256 || v.targetRight != v.currentRight / 256 ? mixer.rampFrames : 0)
+              : v.rampFramesLeft;
     ramp = std::min(ramp, n);
     const bool silentAfter = v.targetLeft == 0 && v.targetRight == 0;
     return {silentAfter ? ramp : n, ramp};

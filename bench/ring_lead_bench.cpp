@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     freeModule(module);
     closeOutput();
     std::printf("ring lead over %d s with %d busy threads: minimum %.0f ms, mean %.0f ms (ring %.0f ms, %d samples)\n",
-                seconds, busyThreads, minLead * blockMs, samples ? sum / samples * blockMs : 0.0,
-                blockCount * blockMs, samples);
+                seconds, busyThreads, minLead * blockMs, samples ? sum / samples * blockMs : 0.0, blockCount * blockMs,
+                samples);
     return 0;
 }

@@ -21,11 +21,11 @@ Texture* Texture::upload(TextureImage* image, bool mipmap) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     if (filter.buildMipmaps)
-        gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(image->format), image->width, image->height,
-                          image->format, GL_UNSIGNED_BYTE, image->pixels);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(image->format), image->width, image->height, image->format,
+                          GL_UNSIGNED_BYTE, image->pixels);
     else
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(image->format), image->width, image->height, 0,
-                     image->format, GL_UNSIGNED_BYTE, image->pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(image->format), image->width, image->height, 0, image->format,
+                     GL_UNSIGNED_BYTE, image->pixels);
     delete[] image->pixels;
     delete image;
     return this;

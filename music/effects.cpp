@@ -187,8 +187,22 @@ struct RetrigChange {
     int add;
 };
 constexpr std::array<RetrigChange, 16> retrigChanges = {{
-    {1, 1, 0},  {1, 1, -1}, {1, 1, -2}, {1, 1, -4}, {1, 1, -8}, {1, 1, -16}, {2, 3, 0}, {1, 2, 0},
-    {1, 1, 0},  {1, 1, 1},  {1, 1, 2},  {1, 1, 4},  {1, 1, 8},  {1, 1, 16},  {3, 2, 0}, {2, 1, 0},
+    {1, 1, 0},
+    {1, 1, -1},
+    {1, 1, -2},
+    {1, 1, -4},
+    {1, 1, -8},
+    {1, 1, -16},
+    {2, 3, 0},
+    {1, 2, 0},
+    {1, 1, 0},
+    {1, 1, 1},
+    {1, 1, 2},
+    {1, 1, 4},
+    {1, 1, 8},
+    {1, 1, 16},
+    {3, 2, 0},
+    {2, 1, 0},
 }};
 
 void multiRetrigRow(CellContext& e) {
@@ -257,8 +271,7 @@ void setPanningCoarse(CellContext& e) {
     e.channel.updateFlags |= flagPanning;
 }
 void retriggerTick(CellContext& e) {
-    if (e.y() != 0 && e.player().tick % e.y() == 0)
-        e.channel.updateFlags |= flagTrigger | flagVolume | flagFrequency;
+    if (e.y() != 0 && e.player().tick % e.y() == 0) e.channel.updateFlags |= flagTrigger | flagVolume | flagFrequency;
 }
 void fineVolumeUp(CellContext& e) {
     volumeUp(e.channel, remember(e.channel.fineVolumeSlideMemory, static_cast<uint8_t>(e.y())));

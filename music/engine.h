@@ -48,7 +48,7 @@ struct Mixer {
     int32_t outputRate;
     int32_t rampFrames;  // volume ramp length: 128 frames at 44,100 Hz
     float rampReciprocal;
-    int32_t width;  // frames per vector step: 4, 8 (x86-64 with AVX2) or 16 (with AVX-512)
+    int32_t width;             // frames per vector step: 4, 8 (x86-64 with AVX2) or 16 (with AVX-512)
     Voice voices[voiceCount];  // the mixer plays the first mixedVoices
 };
 

@@ -106,8 +106,7 @@ private:
 #endif
 
 // One frame at a time: the frames the vector paths leave over.
-uint64_t renderFrameByFrame(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
-                            Gains g) {
+uint64_t renderFrameByFrame(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, Gains g) {
     for (int k = 0; k < n; ++k, out += 2) {
         const float s = interpolate(data, position);
         position += delta;
@@ -126,7 +125,8 @@ uint64_t renderFour(float* out, int n, const int16_t* data, uint64_t position, u
             const __m128 s = frames.next();
             float* o = out + 2 * k;
             _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(_mm_unpacklo_ps(s, s), _mm_loadu_ps(g.at(k)))));
-            _mm_storeu_ps(o + 4, _mm_add_ps(_mm_loadu_ps(o + 4), _mm_mul_ps(_mm_unpackhi_ps(s, s), _mm_loadu_ps(g.at(k + 2)))));
+            _mm_storeu_ps(
+                o + 4, _mm_add_ps(_mm_loadu_ps(o + 4), _mm_mul_ps(_mm_unpackhi_ps(s, s), _mm_loadu_ps(g.at(k + 2)))));
         }
         position = frames.position();
     }
@@ -143,10 +143,10 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
     int k = 0;
     if (n >= 8) {
         const uint32_t f = static_cast<uint32_t>(position), d = static_cast<uint32_t>(delta);
-        __m256i fractions = _mm256_setr_epi32(
-            static_cast<int32_t>(f), static_cast<int32_t>(f + d), static_cast<int32_t>(f + 2 * d),
-            static_cast<int32_t>(f + 3 * d), static_cast<int32_t>(f + 4 * d), static_cast<int32_t>(f + 5 * d),
-            static_cast<int32_t>(f + 6 * d), static_cast<int32_t>(f + 7 * d));
+        __m256i fractions = _mm256_setr_epi32(static_cast<int32_t>(f), static_cast<int32_t>(f + d),
+                                              static_cast<int32_t>(f + 2 * d), static_cast<int32_t>(f + 3 * d),
+                                              static_cast<int32_t>(f + 4 * d), static_cast<int32_t>(f + 5 * d),
+                                              static_cast<int32_t>(f + 6 * d), static_cast<int32_t>(f + 7 * d));
         const __m256i eightSteps = _mm256_set1_epi32(static_cast<int32_t>(8 * d));
         const __m256 scale = _mm256_set1_ps(1.0f / 2147483648.0f);
         const auto pairAt = [data](uint64_t p) {
@@ -155,10 +155,10 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
             return pair;
         };
         for (; k + 8 <= n; k += 8) {
-            const __m256i pairs = _mm256_setr_epi32(
-                pairAt(position), pairAt(position + delta), pairAt(position + 2 * delta),
-                pairAt(position + 3 * delta), pairAt(position + 4 * delta), pairAt(position + 5 * delta),
-                pairAt(position + 6 * delta), pairAt(position + 7 * delta));
+            const __m256i pairs = _mm256_setr_epi32(pairAt(position), pairAt(position + delta),
+                                                    pairAt(position + 2 * delta), pairAt(position + 3 * delta),
+                                                    pairAt(position + 4 * delta), pairAt(position + 5 * delta),
+                                                    pairAt(position + 6 * delta), pairAt(position + 7 * delta));
             position += 8 * delta;
             const __m256 weights = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fractions, 1)), scale);
             fractions = _mm256_add_epi32(fractions, eightSteps);
@@ -186,11 +186,11 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
 // steps stay with eight frames: this processor's gathers cost more than they save there.
 __attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, int n, const int16_t* data,
                                                                    uint64_t position, uint64_t delta, Gains g) {
-    __m512i first = _mm512_setr_epi64(
-        static_cast<int64_t>(position), static_cast<int64_t>(position + delta),
-        static_cast<int64_t>(position + 2 * delta), static_cast<int64_t>(position + 3 * delta),
-        static_cast<int64_t>(position + 4 * delta), static_cast<int64_t>(position + 5 * delta),
-        static_cast<int64_t>(position + 6 * delta), static_cast<int64_t>(position + 7 * delta));
+    __m512i first =
+        _mm512_setr_epi64(static_cast<int64_t>(position), static_cast<int64_t>(position + delta),
+                          static_cast<int64_t>(position + 2 * delta), static_cast<int64_t>(position + 3 * delta),
+                          static_cast<int64_t>(position + 4 * delta), static_cast<int64_t>(position + 5 * delta),
+                          static_cast<int64_t>(position + 6 * delta), static_cast<int64_t>(position + 7 * delta));
     __m512i second = _mm512_add_epi64(first, _mm512_set1_epi64(static_cast<int64_t>(8 * delta)));
     const __m512i sixteenSteps = _mm512_set1_epi64(static_cast<int64_t>(16 * delta));
     const __m512i lowHalves = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
@@ -297,8 +297,10 @@ bool prepareRamp(Voice& v, const Mixer& mixer) {
     v.lastTargetRight = v.targetRight;
     const int32_t differenceLeft = v.targetLeft - v.currentLeft / 256;
     const int32_t differenceRight = v.targetRight - v.currentRight / 256;
-    v.rampStepLeft = differenceLeft ? static_cast<float>(differenceLeft) * (1.0f / 255.0f) * mixer.rampReciprocal : 0.0f;
-    v.rampStepRight = differenceRight ? static_cast<float>(differenceRight) * (1.0f / 255.0f) * mixer.rampReciprocal : 0.0f;
+    v.rampStepLeft =
+        differenceLeft ? static_cast<float>(differenceLeft) * (1.0f / 255.0f) * mixer.rampReciprocal : 0.0f;
+    v.rampStepRight =
+        differenceRight ? static_cast<float>(differenceRight) * (1.0f / 255.0f) * mixer.rampReciprocal : 0.0f;
     v.rampFramesLeft = differenceLeft || differenceRight ? mixer.rampFrames : 0;
     return v.rampFramesLeft != 0;
 }
@@ -461,7 +463,7 @@ bool convertsSixteen() {
 
 void convertBlock(int16_t* destination, const float* source, int frameCount) {
     if (!destination || !source || frameCount < 1) return;
-    // Clipping before rounding gives the same result and keeps the conversion in range.
+        // Clipping before rounding gives the same result and keeps the conversion in range.
 #if defined(__x86_64__)
     // Asked each time (a test of a flag the runtime keeps): the engine holds no state of its own
     // outside its records.
@@ -470,7 +472,8 @@ void convertBlock(int16_t* destination, const float* source, int frameCount) {
     int i = 0;
 #if defined(__wasm_simd128__)
     // WebAssembly's own operations: the SSE2 forms below, mapped onto them, cost twice as much here.
-    const v128_t low = wasm_f32x4_splat(-32768.0f), high = wasm_f32x4_splat(32767.0f), round = wasm_f32x4_splat(rounder);
+    const v128_t low = wasm_f32x4_splat(-32768.0f), high = wasm_f32x4_splat(32767.0f),
+                 round = wasm_f32x4_splat(rounder);
     for (; i + 8 <= 2 * frameCount; i += 8) {
         v128_t x[2];
         for (int k = 0; k < 2; ++k) {

@@ -16,12 +16,12 @@ constexpr float autoVibratoPi = 3.141592f;
 // Sine (0), ramp (1) and square (2) amplitude 0 ... 255 at a signed position -32 ... 31.
 int modulatorAmplitude(int waveform, int position) {
     switch (waveform) {
-    case waveformSine: return static_cast<int>(std::fabs(std::sin(position * 2 * modulatorPi / 64.0)) * 256.0);
-    case waveformRamp: {
-        const uint8_t ramp = static_cast<uint8_t>((position & 31) * 8);
-        return position < 0 ? 255 - ramp : ramp;
-    }
-    default: return 255;
+        case waveformSine: return static_cast<int>(std::fabs(std::sin(position * 2 * modulatorPi / 64.0)) * 256.0);
+        case waveformRamp: {
+            const uint8_t ramp = static_cast<uint8_t>((position & 31) * 8);
+            return position < 0 ? 255 - ramp : ramp;
+        }
+        default: return 255;
     }
 }
 
@@ -38,16 +38,16 @@ void autoVibrato(Channel& c, const Instrument& in) {
     const int p = c.autoVibratoPosition;
     int v = 0;
     switch (in.vibratoType) {
-    case autoVibratoSine: {
-        // The angle is a float (the constant is one), the sine the library's double one.
-        const float angle = static_cast<float>(p * 2) * autoVibratoPi / 256.0f;
-        v = static_cast<int>(std::sin(static_cast<double>(angle)) * 64.0);
-        break;
-    }
-    case autoVibratoSquare: v = p < 128 ? 64 : -64; break;
-    case autoVibratoRampDown: v = (128 - ((p + 128) % 256)) >> 1; break;
-    case autoVibratoRampUp: v = (128 - ((256 - p + 128) % 256)) >> 1; break;
-    default: break;  // undefined waveforms: no auto-vibrato
+        case autoVibratoSine: {
+            // The angle is a float (the constant is one), the sine the library's double one.
+            const float angle = static_cast<float>(p * 2) * autoVibratoPi / 256.0f;
+            v = static_cast<int>(std::sin(static_cast<double>(angle)) * 64.0);
+            break;
+        }
+        case autoVibratoSquare: v = p < 128 ? 64 : -64; break;
+        case autoVibratoRampDown: v = (128 - ((p + 128) % 256)) >> 1; break;
+        case autoVibratoRampUp: v = (128 - ((256 - p + 128) % 256)) >> 1; break;
+        default: break;  // undefined waveforms: no auto-vibrato
     }
     v *= in.vibratoDepth;
     if (in.vibratoSweep != 0) v = v * c.autoVibratoSweepCount / in.vibratoSweep;

@@ -39,6 +39,8 @@ ModuleReader imageReader(ResourceStream& stream) {
             [](void* destination, int32_t count, void* s) {
                 return readImageStream(destination, count, static_cast<ResourceStream*>(s));
             },
-            [](void* s, int32_t offset, int8_t whence) { seekImageStream(static_cast<ResourceStream*>(s), offset, whence); },
+            [](void* s, int32_t offset, int8_t whence) {
+                seekImageStream(static_cast<ResourceStream*>(s), offset, whence);
+            },
             [](void* s) { return tellImageStream(static_cast<ResourceStream*>(s)); }};
 }

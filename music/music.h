@@ -125,7 +125,7 @@ struct Voice {
     int32_t direction;  // directionForward, otherwise backward
     int32_t lastTargetLeft;
     int32_t lastTargetRight;
-    int32_t currentLeft;   // level x 256
+    int32_t currentLeft;  // level x 256
     int32_t currentRight;
     float rampStepLeft;
     float rampStepRight;

@@ -15,15 +15,11 @@ int32_t linearFrequency(int64_t period, int64_t offset) {
 }
 
 // The integer part of 2^((132 - k) / 12) x 13.375: the Amiga period of note k at finetune 0.
-int32_t amigaBase(int note) {
-    return static_cast<int32_t>(std::pow(2.0, (132 - note) / 12.0) * 13.375);
-}
+int32_t amigaBase(int note) { return static_cast<int32_t>(std::pow(2.0, (132 - note) / 12.0) * 13.375); }
 
 }  // namespace
 
-int32_t linearPeriod(int note, int finetune) {
-    return 7680 - note * 64 - finetune / 2;
-}
+int32_t linearPeriod(int note, int finetune) { return 7680 - note * 64 - finetune / 2; }
 
 int32_t amigaPeriod(int note, int finetune) {
     const int32_t base = amigaBase(note);

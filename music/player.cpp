@@ -40,9 +40,7 @@ const PatternCell& cellAt(const Module& m, const Pattern* p, int row, int channe
     return p->cells[row * m.channelCount + channel];
 }
 
-int activeChannels(const Module& m) {
-    return std::clamp<int>(m.channelCount, 0, maxChannels);
-}
+int activeChannels(const Module& m) { return std::clamp<int>(m.channelCount, 0, maxChannels); }
 
 // Where the song goes on after its last order position; a restart outside the song starts over.
 int restartOrder(const Module& m) {
@@ -58,7 +56,8 @@ struct InstrumentAndSample {
 // The channel's current instrument and the sample its note maps to. Anything that cannot be
 // resolved (no such instrument, an unmapped key, an empty slot) plays the empty sample.
 InstrumentAndSample lookUp(Player& p, const Module& m, const Channel& c) {
-    if (c.instrument >= m.instrumentCount || m.instruments == nullptr) return {&m.emptyInstrument, &emptySample, nullptr};
+    if (c.instrument >= m.instrumentCount || m.instruments == nullptr)
+        return {&m.emptyInstrument, &emptySample, nullptr};
     const Instrument& in = m.instruments[c.instrument];
     if (c.note >= noteCount) return {&in, &emptySample, nullptr};
     const int slot = in.keymap[c.note];
@@ -118,8 +117,7 @@ void watchPass(Player& p) {
 }
 
 void startPass(Player& p, int firstOrder) {
-    for (int order = 0; order < orderTableSize; ++order)
-        p.pass.played[static_cast<size_t>(order)] = order < firstOrder;
+    for (int order = 0; order < orderTableSize; ++order) p.pass.played[static_cast<size_t>(order)] = order < firstOrder;
     p.pass.frames = 0;
     p.pass.endFrame = -1;
 }

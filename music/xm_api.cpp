@@ -46,7 +46,7 @@ struct zx_player {
     int32_t handed = 0;      // frames of the mix block handed out
     int64_t blockStart = 0;  // frame of the mix block's first frame
     std::vector<RowMark> marks;
-    RowMark before{};        // the row that was playing when the block began
+    RowMark before{};  // the row that was playing when the block began
 };
 
 namespace {

@@ -18,20 +18,20 @@ enum XmEffect : uint8_t {
     effectTremolo = 7,
     effectSetPanning = 8,
     effectSampleOffset = 9,
-    effectVolumeSlide = 10,       // A
-    effectPositionJump = 11,      // B
-    effectSetVolume = 12,         // C
-    effectPatternBreak = 13,      // D
-    effectExtended = 14,          // E: the sub-effect is the parameter's high nibble
-    effectSpeedOrTempo = 15,      // F
-    effectGlobalVolume = 16,      // G
-    effectGlobalVolumeSlide = 17, // H
-    effectKeyOff = 20,            // K
-    effectEnvelopePosition = 21,  // L
-    effectPanningSlide = 25,      // P
-    effectMultiRetrig = 27,       // R
-    effectTremor = 29,            // T
-    effectExtraFine = 33,         // X: sub-effect 1 up, 2 down
+    effectVolumeSlide = 10,        // A
+    effectPositionJump = 11,       // B
+    effectSetVolume = 12,          // C
+    effectPatternBreak = 13,       // D
+    effectExtended = 14,           // E: the sub-effect is the parameter's high nibble
+    effectSpeedOrTempo = 15,       // F
+    effectGlobalVolume = 16,       // G
+    effectGlobalVolumeSlide = 17,  // H
+    effectKeyOff = 20,             // K
+    effectEnvelopePosition = 21,   // L
+    effectPanningSlide = 25,       // P
+    effectMultiRetrig = 27,        // R
+    effectTremor = 29,             // T
+    effectExtraFine = 33,          // X: sub-effect 1 up, 2 down
     effectCount = 36,
 };
 

@@ -373,8 +373,7 @@ bool freeModule(Module* module) {
         }
     }
     delete[] module->instruments;
-    for (int p = 0; p < module->patternCount && module->patterns; ++p)
-        delete[] module->patterns[p].cells;
+    for (int p = 0; p < module->patternCount && module->patterns; ++p) delete[] module->patterns[p].cells;
     delete[] module->patterns;
     delete module;
     return true;

@@ -8,11 +8,11 @@
 // declares still loads (missing bytes read as zeros); where it ended is kept here.
 enum class LoadPart { none, moduleHeader, pattern, instrumentHeader, sampleHeader, sampleData };
 struct LoadReport {
-    const char* refusal = nullptr;       // why the file was refused; null when it was accepted
-    LoadPart endedIn = LoadPart::none;   // where the bytes ran out; none for a whole file
-    int pattern = -1;                    // the pattern being read there (from 0) ...
-    int instrument = 0;                  // ... or the instrument (from 1; 0: none yet)
-    int sample = 0;                      // and its sample (from 1; 0: the instrument's own header)
+    const char* refusal = nullptr;      // why the file was refused; null when it was accepted
+    LoadPart endedIn = LoadPart::none;  // where the bytes ran out; none for a whole file
+    int pattern = -1;                   // the pattern being read there (from 0) ...
+    int instrument = 0;                 // ... or the instrument (from 1; 0: none yet)
+    int sample = 0;                     // and its sample (from 1; 0: the instrument's own header)
 };
 
 // Parses the module the reader reads, from the stream's start; null when it is refused. What the

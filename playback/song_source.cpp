@@ -32,7 +32,9 @@ void usePlatformSong() {
     setStreamCallbacks(openPlatformStream, closeImageStream, readImageStream, seekImageStream, tellImageStream);
 }
 
-ResourceStream* registeredOpen(ResourceName name) { return streamCallbacks.open ? streamCallbacks.open(name) : nullptr; }
+ResourceStream* registeredOpen(ResourceName name) {
+    return streamCallbacks.open ? streamCallbacks.open(name) : nullptr;
+}
 
 void registeredClose(ResourceStream* stream) {
     if (stream && streamCallbacks.close) streamCallbacks.close(stream);
@@ -46,7 +48,9 @@ void registeredSeek(ResourceStream* stream, int32_t offset, int8_t whence) {
     if (stream && streamCallbacks.seek) streamCallbacks.seek(stream, offset, whence);
 }
 
-int32_t registeredTell(ResourceStream* stream) { return stream && streamCallbacks.tell ? streamCallbacks.tell(stream) : 0; }
+int32_t registeredTell(ResourceStream* stream) {
+    return stream && streamCallbacks.tell ? streamCallbacks.tell(stream) : 0;
+}
 
 Module* loadModule(ResourceName name, LoadReport* report) {
     ResourceStream* stream = registeredOpen(name);

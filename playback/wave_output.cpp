@@ -19,16 +19,16 @@ struct WaveOutput {
     int32_t rate = 0;
     int32_t blockFrames = 0;  // 0: no output open
     int32_t ringFrames = 0;
-    std::atomic<int32_t> writeBlock{0};      // the next block to render
-    std::unique_ptr<int16_t[]> ring;         // ringFrames stereo frames; kept while its size stays
-    size_t ringSamples = 0;                  // (the device may still loop it)
+    std::atomic<int32_t> writeBlock{0};  // the next block to render
+    std::unique_ptr<int16_t[]> ring;     // ringFrames stereo frames; kept while its size stays
+    size_t ringSamples = 0;              // (the device may still loop it)
     bool deviceOpen = false;
-    bool ringPrepared = false;               // the device holds the ring
-    BlockSource source{};                    // what fills the ring; no render function when none
-    Thread* mixingThread = nullptr;          // renders blocks while the device plays; null when none
-    std::atomic<uint8_t> stopRequested{0};   // main thread -> mixing thread: end now
-    std::atomic<uint8_t> mixingActive{0};    // mixing thread: a block is being rendered
-    std::atomic<uint8_t> threadEnded{1};     // mixing thread: it has left its loop (1 before it starts)
+    bool ringPrepared = false;              // the device holds the ring
+    BlockSource source{};                   // what fills the ring; no render function when none
+    Thread* mixingThread = nullptr;         // renders blocks while the device plays; null when none
+    std::atomic<uint8_t> stopRequested{0};  // main thread -> mixing thread: end now
+    std::atomic<uint8_t> mixingActive{0};   // mixing thread: a block is being rendered
+    std::atomic<uint8_t> threadEnded{1};    // mixing thread: it has left its loop (1 before it starts)
 };
 
 WaveOutput output;

@@ -49,7 +49,8 @@ FontAtlas::FontAtlas(const char* face, int height, bool bold, bool italic, float
         FontRaster raster(face, drawnHeight, bold, italic, size);
         raster.charWidths(scaled ? drawnAdvance : advance);
         placed = placeGlyphs(cellWidth, cellHeight, glyphGap(italic), cells, size);
-        for (int c = 0; c < placed; ++c) raster.drawChar(c, cells[c].right - cellWidth[c], cells[c].bottom - cellHeight);
+        for (int c = 0; c < placed; ++c)
+            raster.drawChar(c, cells[c].right - cellWidth[c], cells[c].bottom - cellHeight);
 
         const size_t bytes = static_cast<size_t>(size) * size * 4;
         image = new TextureImage{size, size, GL_RGBA, new unsigned char[bytes]};

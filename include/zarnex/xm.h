@@ -39,7 +39,7 @@ typedef enum zx_status {
     ZX_ERROR_ENDLESS = -5   /* the order list does not come round within ZX_LONGEST_PASS seconds */
 } zx_status;
 
-#define ZX_RATE_MIN 1000     /* output rates in frames per second */
+#define ZX_RATE_MIN 1000 /* output rates in frames per second */
 #define ZX_RATE_MAX 192000
 #define ZX_FOREVER 0         /* a pass count: play the song without end */
 #define ZX_LONGEST_PASS 3600 /* seconds (and a thousand ticks a second): a pass measured no further */
@@ -55,34 +55,34 @@ typedef enum zx_part {
 } zx_part;
 
 typedef struct zx_song_info {
-    char title[21];          /* the song's name, trailing blanks cut, unprintable bytes as '?' */
-    char tracker[21];        /* the program that wrote the file, as it names itself, the same way */
-    int format_version;      /* as the header states it, e.g. 0x0104 */
-    int channels;            /* 1 ... 32 */
-    int orders;              /* entries in the order list */
-    int restart_order;       /* where the song goes on after its last order */
-    int patterns;            /* patterns in the file, or named by the order list if more */
-    int patterns_in_orders;  /* patterns up to the highest one the order list names */
+    char title[21];         /* the song's name, trailing blanks cut, unprintable bytes as '?' */
+    char tracker[21];       /* the program that wrote the file, as it names itself, the same way */
+    int format_version;     /* as the header states it, e.g. 0x0104 */
+    int channels;           /* 1 ... 32 */
+    int orders;             /* entries in the order list */
+    int restart_order;      /* where the song goes on after its last order */
+    int patterns;           /* patterns in the file, or named by the order list if more */
+    int patterns_in_orders; /* patterns up to the highest one the order list names */
     int instruments;
-    int samples;             /* over all instruments */
-    int linear_frequencies;  /* 1 linear frequency table, 0 the period table */
-    int speed;               /* ticks per row at the start */
-    int bpm;                 /* tempo at the start */
-    zx_part truncated;       /* where the bytes ran out; ZX_PART_NONE for a whole file */
-    int truncated_pattern;   /* ... the pattern being read there (from 0) */
+    int samples;              /* over all instruments */
+    int linear_frequencies;   /* 1 linear frequency table, 0 the period table */
+    int speed;                /* ticks per row at the start */
+    int bpm;                  /* tempo at the start */
+    zx_part truncated;        /* where the bytes ran out; ZX_PART_NONE for a whole file */
+    int truncated_pattern;    /* ... the pattern being read there (from 0) */
     int truncated_instrument; /* ... or the instrument (from 1; 0 none yet) */
-    int truncated_sample;    /* ... and its sample (from 1; 0 the instrument's own header) */
+    int truncated_sample;     /* ... and its sample (from 1; 0 the instrument's own header) */
 } zx_song_info;
 
 /* Where a player stands: the row heard last (the last frame rendered), and the time. */
 typedef struct zx_position {
-    int order;       /* order position */
-    int pattern;     /* the pattern played there */
+    int order;   /* order position */
+    int pattern; /* the pattern played there */
     int row;
-    int pass;        /* passes completed, from 0 */
-    int64_t frame;   /* frames into the song: rendered since the start, or, after a seek to an
-                        order, since the start of a pass from the top to that order */
-    double seconds;  /* frame / rate */
+    int pass;       /* passes completed, from 0 */
+    int64_t frame;  /* frames into the song: rendered since the start, or, after a seek to an
+                       order, since the start of a pass from the top to that order */
+    double seconds; /* frame / rate */
 } zx_position;
 
 /* A text for a status code (any number: an unknown one has a text too); never null. */

@@ -68,7 +68,8 @@ std::string findFace(const char* family, bool bold, bool italic, int* index) {
 int cellAscent(FT_Face face, int cellHeight) {
     long up = face->ascender;
     long down = -face->descender;
-    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        os2 && os2->usWinAscent + os2->usWinDescent > 0) {
         up = os2->usWinAscent;
         down = os2->usWinDescent;
     }

@@ -140,13 +140,12 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
     const bool desktop = fullScreen && !modeChange && SDL_GetDisplayBounds(0, &rect) == 0;
     sdl.windowedWidth = width;
     sdl.windowedHeight = height;
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (fullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
+    const Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (fullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
     SDL_Window* window = SDL_CreateWindow(title, rect.x, rect.y, rect.w, rect.h, flags);
     if (!window) throw "Create window failed";
     sdl.window = window;
-    sdl.fullScreenPending =
-        modeChange ? SDL_WINDOW_FULLSCREEN : desktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    sdl.fullScreenPending = modeChange ? SDL_WINDOW_FULLSCREEN : desktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     sdl.mode = mode;
 
     SDL_GLContext context = SDL_GL_CreateContext(window);
@@ -186,9 +185,7 @@ bool pumpMessages() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_QUIT:
-                quit = true;
-                break;
+            case SDL_QUIT: quit = true; break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (isFullScreenKey(event.key)) toggleFullScreen();
@@ -199,8 +196,7 @@ bool pumpMessages() {
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdl.window) fitView(sdl.window);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     return quit;

@@ -127,9 +127,7 @@ bool* flagOf(GLenum cap) {
     }
 }
 
-void addTriangle(uint32_t a, uint32_t b, uint32_t c) {
-    state->indices.insert(state->indices.end(), {a, b, c});
-}
+void addTriangle(uint32_t a, uint32_t b, uint32_t c) { state->indices.insert(state->indices.end(), {a, b, c}); }
 
 // A line from a to b as a quad of the line width in pixels, built in window space.
 void addLine(const Vertex& a, const Vertex& b) {
@@ -211,8 +209,12 @@ void vertex(float x, float y, float z) {
         m[1] * x + m[5] * y + m[9] * z + m[13],
         m[2] * x + m[6] * y + m[10] * z + m[14],
         m[3] * x + m[7] * y + m[11] * z + m[15],
-        s.color[0], s.color[1], s.color[2], s.color[3],
-        s.texCoord[0], s.texCoord[1],
+        s.color[0],
+        s.color[1],
+        s.color[2],
+        s.color[3],
+        s.texCoord[0],
+        s.texCoord[1],
     });
 }
 
@@ -402,10 +404,22 @@ void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
     const float radians = angle * static_cast<float>(M_PI / 180.0);
     const float s = std::sin(radians), c = std::cos(radians), k = 1 - c;
     const Matrix r{{
-        x * x * k + c, y * x * k + z * s, x * z * k - y * s, 0,
-        x * y * k - z * s, y * y * k + c, y * z * k + x * s, 0,
-        x * z * k + y * s, y * z * k - x * s, z * z * k + c, 0,
-        0, 0, 0, 1,
+        x * x * k + c,
+        y * x * k + z * s,
+        x * z * k - y * s,
+        0,
+        x * y * k - z * s,
+        y * y * k + c,
+        y * z * k + x * s,
+        0,
+        x * z * k + y * s,
+        y * z * k - x * s,
+        z * z * k + c,
+        0,
+        0,
+        0,
+        0,
+        1,
     }};
     changeTop(multiply(top(), r));
 }

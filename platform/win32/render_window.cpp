@@ -16,24 +16,17 @@ const char* const windowClass = "GLWindow";
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SIZE:
-        resizeView(LOWORD(lParam), HIWORD(lParam));
-        break;
-    case WM_CLOSE:
-        // Default processing destroys the window at once; the loop sees the quit message next.
-        PostMessageA(window, WM_QUIT, 0, 0);
-        break;
-    case WM_KEYDOWN:
-        setKey(LOWORD(wParam), true);
-        break;
-    case WM_KEYUP:
-        setKey(LOWORD(wParam), false);
-        break;
-    case WM_SYSCOMMAND:
-        if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) return 0;
-        break;
-    default:
-        break;
+        case WM_SIZE: resizeView(LOWORD(lParam), HIWORD(lParam)); break;
+        case WM_CLOSE:
+            // Default processing destroys the window at once; the loop sees the quit message next.
+            PostMessageA(window, WM_QUIT, 0, 0);
+            break;
+        case WM_KEYDOWN: setKey(LOWORD(wParam), true); break;
+        case WM_KEYUP: setKey(LOWORD(wParam), false); break;
+        case WM_SYSCOMMAND:
+            if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) return 0;
+            break;
+        default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -71,8 +64,8 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
         y = GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2;
     }
 
-    HWND window = CreateWindowExA(0, windowClass, title, style, x, y, width, height, nullptr, nullptr, instance,
-                                  nullptr);
+    HWND window =
+        CreateWindowExA(0, windowClass, title, style, x, y, width, height, nullptr, nullptr, instance, nullptr);
     if (!window) throw "Create window failed";
     state_->hwnd = window;
 

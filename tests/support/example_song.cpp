@@ -87,8 +87,10 @@ XmCell cellFor(int channel, int row, int pattern) {
             if (beat == 0) return {static_cast<uint8_t>(49 + scale[pattern % 8]), 2, 0x30, effectArpeggio, 0x37};
             return {0, 0, 0, effectArpeggio, 0x37};
         case 2:  // lead with vibrato, tone portamento and a volume slide
-            if (row % 8 == 0) return {static_cast<uint8_t>(61 + scale[(row / 8 + pattern) % 8]), 1, 0, effectVibrato, 0x46};
-            if (row % 8 == 4) return {static_cast<uint8_t>(63 + scale[(row / 8) % 8]), 0, 0, effectTonePortamento, 0x20};
+            if (row % 8 == 0)
+                return {static_cast<uint8_t>(61 + scale[(row / 8 + pattern) % 8]), 1, 0, effectVibrato, 0x46};
+            if (row % 8 == 4)
+                return {static_cast<uint8_t>(63 + scale[(row / 8) % 8]), 0, 0, effectTonePortamento, 0x20};
             return {0, 0, 0, effectVolumeSlide, 0x02};
         case 3:  // drum with retrigger and sample offset
             if (beat % 4 == 0) return {49, 3, 0, 0, 0};

@@ -111,8 +111,7 @@ void APIENTRY gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdo
 }
 GLint APIENTRY gluBuild2DMipmaps(GLenum target, GLint components, GLsizei w, GLsizei h, GLenum format, GLenum type,
                                  const void*) {
-    rec("gluBuild2DMipmaps",
-        {double(target), double(components), double(w), double(h), double(format), double(type)});
+    rec("gluBuild2DMipmaps", {double(target), double(components), double(w), double(h), double(format), double(type)});
     return 0;
 }
 }

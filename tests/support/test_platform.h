@@ -8,14 +8,14 @@
 #include <vector>
 
 namespace testPlatform {
-extern long double clock;      // what clockSeconds returns
-extern int swaps;              // swapBuffers calls
-extern int quitAfterPumps;     // pumpMessages reports the quit message on this call (0: never)
-extern int pumps;              // pumpMessages calls
+extern long double clock;   // what clockSeconds returns
+extern int swaps;           // swapBuffers calls
+extern int quitAfterPumps;  // pumpMessages reports the quit message on this call (0: never)
+extern int pumps;           // pumpMessages calls
 // Key events (virtual-key code, down) that the next pumpMessages call delivers, in order.
 extern std::vector<std::pair<unsigned, bool>> queuedKeys;
-extern std::string errorText;  // last text shown by showErrorBox
-extern int errorBoxes;         // showErrorBox calls
+extern std::string errorText;      // last text shown by showErrorBox
+extern int errorBoxes;             // showErrorBox calls
 extern const char* windowFailure;  // when set, the RenderWindow constructor throws it
 extern const char* pumpFailure;    // when set, pumpMessages throws it
 // The wave device's calls (test_wave_device.h) when the error box was last shown.

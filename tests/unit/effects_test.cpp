@@ -276,8 +276,7 @@ TEST(Effects, TremoloOffsetStaysWhenItEnds) {
 }
 
 TEST(Effects, SampleOffsetWithoutNoteWaitsForTheNextNote) {
-    SongPlayer player(
-        testSong(1, {testPattern(4, 1, {{0, 0, {49, 1}}, {1, 0, {0, 0, 0, 9, 0x03}}, {2, 0, {49, 1}}})}));
+    SongPlayer player(testSong(1, {testPattern(4, 1, {{0, 0, {49, 1}}, {1, 0, {0, 0, 0, 9, 0x03}}, {2, 0, {49, 1}}})}));
     player.rows(2);
     EXPECT_EQ(ch().voice->index, 0);
     EXPECT_EQ(ch().voice->startOffset, 768u);

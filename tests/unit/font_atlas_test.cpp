@@ -112,7 +112,8 @@ TEST_F(ShowAtlas, CellCoordinatesFollowTheWalk) {
         const float top = 1 - (y - 55) / 512;
         const float bottom = 1 - y / 512;
         const float expected[8] = {s0, top, s1, top, s1, bottom, s0, bottom};
-        for (int k = 0; k < 8; ++k) EXPECT_FLOAT_EQ(atlas->glyphCoords[c][k], expected[k]) << c << " corner value " << k;
+        for (int k = 0; k < 8; ++k)
+            EXPECT_FLOAT_EQ(atlas->glyphCoords[c][k], expected[k]) << c << " corner value " << k;
     }
     // The first code starts at the top-left corner of the bitmap: t = 1 at its top.
     EXPECT_EQ(atlas->glyphCoords[0][0], 0.0f);

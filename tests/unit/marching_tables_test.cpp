@@ -130,7 +130,7 @@ TEST(MarchingTables, NeighbouringPiecesMeetWithoutCracks) {
     for (int index = 0; index < 256; ++index) boundary[index] = faceBoundary(index);
 
     for (int axis = 0; axis < 3; ++axis)
-        for (int low = 0; low < 256; ++low)      // the cube on the low side...
+        for (int low = 0; low < 256; ++low)           // the cube on the low side...
             for (int high = 0; high < 256; ++high) {  // ...and its neighbour one step up the axis
                 if (faceKey(low, axis, 1) != faceKey(high, axis, 0)) continue;
                 std::set<Segment> mapped;

@@ -48,7 +48,7 @@ TEST(MetaballField, EvaluateSumsSignedSquaredEnergyOverSquaredDistance) {
     MetaballField field(4, 1.0f, 3);
     const Vec3 at = field.corner(2, 2, 2).position;
     Vec3 c;
-    field.setBall(0, at, 0.5f);                              // on a corner: +infinity there
+    field.setBall(0, at, 0.5f);                               // on a corner: +infinity there
     field.setBall(1, c.set(at.x, at.y, at.z + 1.0f), -0.2f);  // subtracts
     field.evaluate();
     EXPECT_EQ(field.corner(2, 2, 2).value, std::numeric_limits<float>::infinity());

@@ -21,9 +21,7 @@ inline ModulePtr loadBytes(const std::vector<uint8_t>& bytes, LoadReport* report
     return ModulePtr(loadModuleBytes(bytes.data(), bytes.size(), report));
 }
 
-inline ModulePtr loadSong(const XmSong& song, LoadReport* report = nullptr) {
-    return loadBytes(writeXm(song), report);
-}
+inline ModulePtr loadSong(const XmSong& song, LoadReport* report = nullptr) { return loadBytes(writeXm(song), report); }
 
 inline XmSample sampleOf(std::vector<int16_t> frames, bool sixteenBit = true) {
     XmSample s;

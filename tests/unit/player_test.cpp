@@ -113,8 +113,8 @@ TEST(Player, PatternLoopRepeatsRows) {
 
 // A loop start taken from a longer pattern must not lead outside the shorter one.
 TEST(Player, PatternLoopBeyondShorterPattern) {
-    SongPlayer player(testSong(1, {testPattern(32, 1, {{20, 0, effect(14, 0x60)}}),
-                                   testPattern(8, 1, {{2, 0, effect(14, 0x61)}})}));
+    SongPlayer player(
+        testSong(1, {testPattern(32, 1, {{20, 0, effect(14, 0x60)}}), testPattern(8, 1, {{2, 0, effect(14, 0x61)}})}));
     player.rows(32);
     EXPECT_EQ(visit(player, 4), (std::vector<Position>{{1, 0}, {1, 1}, {1, 2}, {0, 0}}));
 }

@@ -99,7 +99,9 @@ TEST(Render, EveryEffectSongIsTheSameEveryTime) {
 // commit that changes a value says why.
 TEST(Render, GoldenHashes) {
     EXPECT_EQ(hashOf(renderPass(showSong())), "6032880:1b8987d2f2ab1ebd") << "show song, one pass";
-    EXPECT_EQ(hashOf(render(writeXm(everyEffectSong(true)), 12 * 44100)), "529200:660b06acd3d2e6d6") << "every effect, linear";
-    EXPECT_EQ(hashOf(render(writeXm(everyEffectSong(false)), 12 * 44100)), "529200:756345a825192816") << "every effect, Amiga";
+    EXPECT_EQ(hashOf(render(writeXm(everyEffectSong(true)), 12 * 44100)), "529200:660b06acd3d2e6d6")
+        << "every effect, linear";
+    EXPECT_EQ(hashOf(render(writeXm(everyEffectSong(false)), 12 * 44100)), "529200:756345a825192816")
+        << "every effect, Amiga";
     EXPECT_EQ(hashOf(renderPass(writeXm(exampleSong()))), "1693440:da614494b3ecc8bb") << "example song, one pass";
 }

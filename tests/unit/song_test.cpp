@@ -41,7 +41,9 @@ TEST(Song, PitchedNotesStayInTheKey) {
                     sounding.push_back(pitch + (c.parameter >> 4));
                     sounding.push_back(pitch + (c.parameter & 15));
                 }
-                for (int p : sounding) EXPECT_TRUE(key.count(p % 12)) << "order pattern " << int(order) << " row " << row << " channel " << ch;
+                for (int p : sounding)
+                    EXPECT_TRUE(key.count(p % 12))
+                        << "order pattern " << int(order) << " row " << row << " channel " << ch;
                 ++checked;
             }
         }

@@ -170,8 +170,8 @@ TEST_F(WaveOutput, PlaybackStartedHereContinuesTheSong) {
     closeOutput();
     Calls calls = testWaveDevice::calls();
     std::erase(calls, "priority");  // the mixing thread's own call comes whenever it starts
-    EXPECT_EQ(calls, (Calls{"open", "prepare", "start", "pause", "unprepare", "prepare", "start", "restart", "unprepare",
-                            "reset", "close"}));
+    EXPECT_EQ(calls, (Calls{"open", "prepare", "start", "pause", "unprepare", "prepare", "start", "restart",
+                            "unprepare", "reset", "close"}));
 }
 
 // Playback needs an open output and an engine with a song at the output's rate.

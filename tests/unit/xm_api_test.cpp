@@ -204,8 +204,8 @@ TEST(XmApi, PlayersSharingASongInterleavedEqualTheirSoloRenders) {
     PlayerHandle a = player(song.get()), b = player(song.get());
     std::vector<int16_t> ra, rb, rs;
     for (int block = 0; block < 126; ++block) {
-        for (auto [p, out, frames] : {std::tuple{a.get(), &ra, 1050}, std::tuple{b.get(), &rb, 1050},
-                                      std::tuple{slow.get(), &rs, 525}}) {
+        for (auto [p, out, frames] :
+             {std::tuple{a.get(), &ra, 1050}, std::tuple{b.get(), &rb, 1050}, std::tuple{slow.get(), &rs, 525}}) {
             const std::vector<int16_t> part = render(p, static_cast<size_t>(frames));
             out->insert(out->end(), part.begin(), part.end());
         }

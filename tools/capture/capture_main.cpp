@@ -84,9 +84,8 @@ int main(int argc, char** argv) {
         sheet = std::make_unique<ContactSheet>(4, 4, frameWidth, frameHeight, reduce);
         const double span = static_cast<double>(end - first) / fps;
         for (int i = 0; i < sheet->cells(); ++i)
-            sheetCells.emplace(frameAt(static_cast<double>(first) / fps + (i + 0.5) * span / sheet->cells(), fps,
-                                       first, end),
-                               i);
+            sheetCells.emplace(
+                frameAt(static_cast<double>(first) / fps + (i + 0.5) * span / sheet->cells(), fps, first, end), i);
     }
 
     std::string ffmpeg;

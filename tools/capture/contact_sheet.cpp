@@ -2,7 +2,11 @@
 #include "tools/capture/contact_sheet.h"
 
 ContactSheet::ContactSheet(int columns, int rows, int frameWidth, int frameHeight, int scale)
-    : columns_(columns), rows_(rows), frameWidth_(frameWidth), frameHeight_(frameHeight), scale_(scale),
+    : columns_(columns),
+      rows_(rows),
+      frameWidth_(frameWidth),
+      frameHeight_(frameHeight),
+      scale_(scale),
       width_(columns * (frameWidth / scale) + (columns + 1) * sheetGap),
       height_(rows * (frameHeight / scale) + (rows + 1) * sheetGap),
       pixels_(static_cast<size_t>(width_) * height_ * 3, 48) {}

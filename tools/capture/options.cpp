@@ -66,8 +66,8 @@ bool parseList(const char* text, std::vector<double>& values) {
 bool parseOptions(int argc, char** argv, CaptureOptions& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takesValue = arg == "--out" || arg == "--fps" || arg == "--start" || arg == "--end" || arg == "--still" ||
-                                arg == "--size";
+        const bool takesValue = arg == "--out" || arg == "--fps" || arg == "--start" || arg == "--end" ||
+                                arg == "--still" || arg == "--size";
         if (takesValue && i + 1 >= argc) {
             error = arg + " needs a value";
             return false;

@@ -6,7 +6,9 @@
 #include <cstdio>
 
 Progress::Progress(int64_t total)
-    : total_(total > 0 ? total : 1), tty_(isatty(STDERR_FILENO) != 0), start_(std::chrono::steady_clock::now()),
+    : total_(total > 0 ? total : 1),
+      tty_(isatty(STDERR_FILENO) != 0),
+      start_(std::chrono::steady_clock::now()),
       lastDraw_(start_) {}
 
 double Progress::seconds() const {
@@ -29,8 +31,8 @@ void Progress::update(int64_t done) {
     for (int i = 0; i < width; ++i) bar[i] = i < filled ? '#' : '-';
     bar[width] = '\0';
     std::fprintf(stderr, "%s[%s] %3d%%  frame %lld/%lld  %.1f fps  %d:%02d left%s", tty_ ? "\r" : "", bar,
-                 static_cast<int>(done * 100 / total_), static_cast<long long>(done),
-                 static_cast<long long>(total_), rate, left / 60, left % 60, tty_ ? "" : "\n");
+                 static_cast<int>(done * 100 / total_), static_cast<long long>(done), static_cast<long long>(total_),
+                 rate, left / 60, left % 60, tty_ ? "" : "\n");
     std::fflush(stderr);
 }
 

@@ -23,7 +23,7 @@ std::string findProgram(const std::string& name) {
         if (end == std::string::npos) end = dirs.size();
         const std::string dir = end > begin ? dirs.substr(begin, end - begin) : ".";
         const std::string candidate = dir + "/" + name;
-        struct stat st{};
+        struct stat st {};
         if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
             return candidate;
         begin = end + 1;
@@ -39,16 +39,15 @@ VideoPipe::VideoPipe(const std::string& ffmpeg, int width, int height, int fps, 
     if (pipe(fds) != 0) throw "cannot create a pipe to ffmpeg";
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string rate = std::to_string(fps);
-    std::vector<std::string> args = {ffmpeg, "-hide_banner", "-loglevel", "error", "-nostats", "-nostdin", "-y",
-                                     "-f", "rawvideo", "-pix_fmt", "bgra", "-s", size, "-framerate", rate,
-                                     "-i", "pipe:0", "-i", wavPath, "-map", "0:v", "-map", "1:a",
-                                     "-vf", "vflip", "-c:v", "libx264", "-preset", "superfast",
-                                     // The lattice's fine detail dominates encoding; this keeps the
-                                     // macroblock tree (the file grows by a fifth, not a half) and
-                                     // drops the costly intra partition search.
-                                     "-x264-params", "mbtree=1:rc-lookahead=10:partitions=none", "-crf", "18",
-                                     "-pix_fmt", "yuv420p",
-                                     "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", mp4Path};
+    std::vector<std::string> args = {
+        ffmpeg, "-hide_banner", "-loglevel", "error", "-nostats", "-nostdin", "-y", "-f", "rawvideo", "-pix_fmt",
+        "bgra", "-s", size, "-framerate", rate, "-i", "pipe:0", "-i", wavPath, "-map", "0:v", "-map", "1:a", "-vf",
+        "vflip", "-c:v", "libx264", "-preset", "superfast",
+        // The lattice's fine detail dominates encoding; this keeps the
+        // macroblock tree (the file grows by a fifth, not a half) and
+        // drops the costly intra partition search.
+        "-x264-params", "mbtree=1:rc-lookahead=10:partitions=none", "-crf", "18", "-pix_fmt", "yuv420p", "-c:a", "aac",
+        "-b:a", "192k", "-movflags", "+faststart", mp4Path};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -105,10 +105,10 @@ private:
 // ---- Harmony ----
 
 struct Triad {
-    int bass;  // root in the bass register
+    int bass;             // root in the bass register
     int padLow, padHigh;  // the two pad voices
-    int chordRoot;  // root of the arpeggiated chord voice
-    uint8_t arpeggio;  // 0xy: the third and the fifth above the root, in semitones
+    int chordRoot;        // root of the arpeggiated chord voice
+    uint8_t arpeggio;     // 0xy: the third and the fifth above the root, in semitones
 };
 constexpr uint8_t minorArpeggio = 0x37, majorArpeggio = 0x47;
 
@@ -119,12 +119,12 @@ constexpr Triad cMajor{pitch("C2"), pitch("G4"), pitch("C5"), pitch("C4"), major
 constexpr Triad gMinor{pitch("G1"), pitch("G4"), pitch("Bb4"), pitch("G3"), minorArpeggio};
 constexpr Triad aMajor{pitch("A1"), pitch("E4"), pitch("C#5"), pitch("A3"), majorArpeggio};
 
-constexpr Triad homeChords[] = {dMinor, bFlatMajor, fMajor, cMajor};  // i VI III VII
-constexpr Triad awayChords[] = {gMinor, bFlatMajor, dMinor, aMajor};  // iv VI i V
-constexpr Triad vampChords[] = {bFlatMajor, cMajor};  // VI VII, repeated
-constexpr Triad riseChords[] = {gMinor, aMajor, aMajor};  // iv V, held
+constexpr Triad homeChords[] = {dMinor, bFlatMajor, fMajor, cMajor};     // i VI III VII
+constexpr Triad awayChords[] = {gMinor, bFlatMajor, dMinor, aMajor};     // iv VI i V
+constexpr Triad vampChords[] = {bFlatMajor, cMajor};                     // VI VII, repeated
+constexpr Triad riseChords[] = {gMinor, aMajor, aMajor};                 // iv V, held
 constexpr Triad cadenceChords[] = {gMinor, bFlatMajor, cMajor, aMajor};  // iv VI VII V
-constexpr Triad finalChords[] = {dMinor, bFlatMajor, cMajor, dMinor};  // i VI VII i
+constexpr Triad finalChords[] = {dMinor, bFlatMajor, cMajor, dMinor};    // i VI VII i
 
 // ---- Drums ----
 
@@ -167,7 +167,8 @@ constexpr Hit hatKit[] = {
 
 // A drum part as a grid, one character a row from startRow, played `times` times; '.' is a rest,
 // ' ' and '|' are ignored.
-void drums(PatternBuilder& p, int channel, int startRow, std::string_view grid, std::span<const Hit> kit, int times = 1) {
+void drums(PatternBuilder& p, int channel, int startRow, std::string_view grid, std::span<const Hit> kit,
+           int times = 1) {
     int row = startRow;
     for (int pass = 0; pass < times; ++pass) {
         for (char symbol : grid) {
@@ -197,29 +198,29 @@ void bass(PatternBuilder& p, int bar, std::span<const Triad> chords, std::string
             const int row = (bar + static_cast<int>(k)) * barRows + r;
             const char s = rhythm[static_cast<size_t>(r)];
             switch (s) {
-            case '.': break;
-            case '-': p.keyOff(row, channelBass); break;
-            case 'G':
-                p.note(row, channelBass, root + 12);
-                p.effect(row, channelBass, effectTonePortamento, 0x20);
-                break;
-            default: {
-                const char upper = static_cast<char>(s & ~0x20);
-                const int interval = upper == 'R' ? 0 : upper == 'O' ? 12 : upper == 'F' ? 7 : -1;
-                if (interval < 0) throw std::logic_error("unknown bass symbol");
-                p.note(row, channelBass, root + interval, instrumentBass, volume);
-                if (s != upper) p.effect(row, channelBass, effectExtended, noteCut | 3);
-            }
+                case '.': break;
+                case '-': p.keyOff(row, channelBass); break;
+                case 'G':
+                    p.note(row, channelBass, root + 12);
+                    p.effect(row, channelBass, effectTonePortamento, 0x20);
+                    break;
+                default: {
+                    const char upper = static_cast<char>(s & ~0x20);
+                    const int interval = upper == 'R' ? 0 : upper == 'O' ? 12 : upper == 'F' ? 7 : -1;
+                    if (interval < 0) throw std::logic_error("unknown bass symbol");
+                    p.note(row, channelBass, root + interval, instrumentBass, volume);
+                    if (s != upper) p.effect(row, channelBass, effectExtended, noteCut | 3);
+                }
             }
         }
     }
 }
 
 struct PadOptions {
-    uint8_t volume = 0;  // volume column of the strikes; 0: the sample's
-    const Triad* before = nullptr; // the chord already sounding: its common tones are held
-    uint8_t crash = 0;  // the high channel strikes a crash in the first bar (volume column)
-    bool high = true;  // false: the high channel is left free
+    uint8_t volume = 0;             // volume column of the strikes; 0: the sample's
+    const Triad* before = nullptr;  // the chord already sounding: its common tones are held
+    uint8_t crash = 0;              // the high channel strikes a crash in the first bar (volume column)
+    bool high = true;               // false: the high channel is left free
 };
 
 // The two pad voices, struck only where a voice changes note, panned apart.
@@ -275,9 +276,9 @@ void chordsPlucked(PatternBuilder& p, int bar, std::span<const Triad> chords, st
 enum class Style : uint8_t {
     Plain,
     Vibrato,  // sung: vibrato from the third row on
-    Glide,  // slides from the sounding note, not struck again
-    Fall,  // falls off in its last two rows
-    Push,  // starts half a row late
+    Glide,    // slides from the sounding note, not struck again
+    Fall,     // falls off in its last two rows
+    Push,     // starts half a row late
 };
 
 struct Tone {
@@ -679,9 +680,9 @@ XmSong composeSong() {
     song.instruments = songInstruments();
 
     XmPattern (*const order[])() = {
-        openingSwell,  openingTheme, grooveStart, grooveBackbeat, grooveTheme,    grooveAnswer,
-        grooveFill,    breakBell,    breakPlucked, breakVamp,     breakRise,      fullTheme,
-        fullAnswer,    fullAway,     fullThemeAgain, fullAnswerAgain, fullCadence, ending,
+        openingSwell, openingTheme, grooveStart,    grooveBackbeat,  grooveTheme, grooveAnswer,
+        grooveFill,   breakBell,    breakPlucked,   breakVamp,       breakRise,   fullTheme,
+        fullAnswer,   fullAway,     fullThemeAgain, fullAnswerAgain, fullCadence, ending,
     };
     for (auto compose : order) {
         song.orders.push_back(static_cast<uint8_t>(song.patterns.size()));

@@ -253,7 +253,8 @@ XmEnvelope withLoop(XmEnvelope e, uint8_t start, uint8_t end) {
     return e;
 }
 
-XmSample sample(const char* name, const std::vector<double>& wave, bool sixteenBit, uint8_t volume, int8_t relativeNote) {
+XmSample sample(const char* name, const std::vector<double>& wave, bool sixteenBit, uint8_t volume,
+                int8_t relativeNote) {
     XmSample s;
     s.name = name;
     s.frames = toFrames(wave, 0.97, sixteenBit);
@@ -294,16 +295,19 @@ std::vector<XmInstrument> songInstruments() {
     hat.panning = 160;  // a little left, across from the chord voice
     all.push_back(instrument("hihat", hat));
 
-    XmInstrument crash = instrument("crash", looped(sample("crash", crashWave(), false, 36, drumTuning), 0, fileLoopForward));
+    XmInstrument crash =
+        instrument("crash", looped(sample("crash", crashWave(), false, 36, drumTuning), 0, fileLoopForward));
     crash.volumeEnvelope = envelope({{0, 64}, {6, 44}, {40, 20}, {100, 6}, {180, 0}});
     all.push_back(crash);
 
-    XmInstrument bass = instrument("bass", looped(sample("bass", bassWave(), true, 44, cycle256Tuning), 256 * 8, fileLoopForward));
+    XmInstrument bass =
+        instrument("bass", looped(sample("bass", bassWave(), true, 44, cycle256Tuning), 256 * 8, fileLoopForward));
     bass.volumeEnvelope = withSustain(envelope({{0, 64}, {5, 52}, {24, 44}, {34, 0}}), 2);
     bass.fadeout = 1200;
     all.push_back(bass);
 
-    XmInstrument pad = instrument("pad", looped(sample("pad", padWave(), false, 54, cycle32Tuning), 0, fileLoopPingPong));
+    XmInstrument pad =
+        instrument("pad", looped(sample("pad", padWave(), false, 54, cycle32Tuning), 0, fileLoopPingPong));
     pad.volumeEnvelope = withSustain(envelope({{0, 0}, {24, 40}, {64, 52}, {160, 44}, {220, 0}}), 3);
     pad.panningEnvelope = withLoop(envelope({{0, 32}, {60, 16}, {120, 32}, {180, 48}, {240, 32}}), 0, 4);
     pad.vibratoType = 0;
@@ -313,7 +317,8 @@ std::vector<XmInstrument> songInstruments() {
     pad.fadeout = 300;
     all.push_back(pad);
 
-    XmInstrument lead = instrument("lead", looped(sample("lead", leadWave(), true, 42, cycle32Tuning), 0, fileLoopForward));
+    XmInstrument lead =
+        instrument("lead", looped(sample("lead", leadWave(), true, 42, cycle32Tuning), 0, fileLoopForward));
     lead.volumeEnvelope = withSustain(envelope({{0, 40}, {2, 64}, {10, 50}, {30, 44}, {40, 0}}), 3);
     lead.vibratoType = 0;
     lead.vibratoSweep = 36;
@@ -323,13 +328,15 @@ std::vector<XmInstrument> songInstruments() {
     all.push_back(lead);
 
     // Its volume envelope loops every 12 ticks (two rows): a held chord pulses in eighths.
-    XmInstrument chord = instrument("chord", looped(sample("chord", chordWave(), false, 32, cycle64Tuning), 0, fileLoopForward));
+    XmInstrument chord =
+        instrument("chord", looped(sample("chord", chordWave(), false, 32, cycle64Tuning), 0, fileLoopForward));
     chord.volumeEnvelope = withLoop(envelope({{0, 60}, {3, 30}, {10, 14}, {12, 60}}), 0, 3);
     chord.panningEnvelope = withLoop(envelope({{0, 22}, {48, 42}, {96, 22}}), 0, 2);
     chord.fadeout = 1500;
     all.push_back(chord);
 
-    XmInstrument bell = instrument("bell", looped(sample("bell", bellWave(), true, 40, cycle32Tuning), 0, fileLoopForward));
+    XmInstrument bell =
+        instrument("bell", looped(sample("bell", bellWave(), true, 40, cycle32Tuning), 0, fileLoopForward));
     bell.volumeEnvelope = envelope({{0, 64}, {3, 48}, {16, 28}, {48, 12}, {110, 0}});
     bell.vibratoType = 0;
     bell.vibratoDepth = 1;
@@ -337,7 +344,8 @@ std::vector<XmInstrument> songInstruments() {
     bell.fadeout = 600;
     all.push_back(bell);
 
-    XmInstrument riser = instrument("riser", looped(sample("riser", riserWave(), false, 40, drumTuning), 0, fileLoopForward));
+    XmInstrument riser =
+        instrument("riser", looped(sample("riser", riserWave(), false, 40, drumTuning), 0, fileLoopForward));
     riser.volumeEnvelope = withSustain(envelope({{0, 6}, {200, 60}, {210, 0}}), 1);
     riser.panningEnvelope = envelope({{0, 20}, {200, 44}});
     riser.fadeout = 2000;

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
             const int rowHeight = atlasRowHeight(42);
             GlyphCell cells[256];
             const int placed = placeGlyphs(advance, rowHeight, glyphGap(false), cells);
-            for (int c = 0; c < placed; ++c) raster.drawChar(c, cells[c].right - advance[c], cells[c].bottom - rowHeight);
+            for (int c = 0; c < placed; ++c)
+                raster.drawChar(c, cells[c].right - advance[c], cells[c].bottom - rowHeight);
             const uint8_t* bits = raster.pixels();
             FILE* out = std::fopen(argv[1], "wb");
             if (!out) return 1;

@@ -73,9 +73,9 @@ bool cubeColour(Point p, float pixel, Colour& out) {
     for (int f = 0; f < 3; ++f) {
         if (!inQuad(faces[f], p)) continue;
         out = shades[f];
-        const Point edges[9][2] = {{top, upperRight}, {upperRight, lowerRight}, {lowerRight, bottom},
-                                   {bottom, lowerLeft}, {lowerLeft, upperLeft}, {upperLeft, top},
-                                   {front, upperLeft}, {front, upperRight}, {front, bottom}};
+        const Point edges[9][2] = {{top, upperRight},   {upperRight, lowerRight}, {lowerRight, bottom},
+                                   {bottom, lowerLeft}, {lowerLeft, upperLeft},   {upperLeft, top},
+                                   {front, upperLeft},  {front, upperRight},      {front, bottom}};
         for (const auto& e : edges)
             if (distanceToSegment(e[0], e[1], p) < 0.6f * pixel) out = edge;
         return true;

@@ -143,21 +143,25 @@ int main() {
         rows[fixed.index] = fixed.edges;
     }
 
-    std::printf("// The polygoniser's edge numbering and its two tables; written by\n"
-                "// tools/marching_tables (zarnex-marching-tables > geometry/marching_tables.cpp).\n"
-                "#include \"geometry/marching_tables.h\"\n\n"
-                "const int8_t edgeCorners[12][2] = {\n");
+    std::printf(
+        "// The polygoniser's edge numbering and its two tables; written by\n"
+        "// tools/marching_tables (zarnex-marching-tables > geometry/marching_tables.cpp).\n"
+        "#include \"geometry/marching_tables.h\"\n\n"
+        "const int8_t edgeCorners[12][2] = {\n");
     for (int e = 0; e < 12; ++e)
-        std::printf("%s{%d, %d},%s", e % 4 == 0 ? "    " : " ", edgeCorners[e][0], edgeCorners[e][1], e % 4 == 3 ? "\n" : "");
-    std::printf("};\n\n"
-                "// Bit e is set when edge e joins a corner below the iso level to one that is not.\n"
-                "const int32_t edgeTable[256] = {\n");
+        std::printf("%s{%d, %d},%s", e % 4 == 0 ? "    " : " ", edgeCorners[e][0], edgeCorners[e][1],
+                    e % 4 == 3 ? "\n" : "");
+    std::printf(
+        "};\n\n"
+        "// Bit e is set when edge e joins a corner below the iso level to one that is not.\n"
+        "const int32_t edgeTable[256] = {\n");
     for (int index = 0; index < 256; ++index)
         std::printf("%s0x%03X,%s", index % 8 == 0 ? "    " : " ", edgeMask(index), index % 8 == 7 ? "\n" : "");
-    std::printf("};\n\n"
-                "// Triangles as triples of edge numbers, wound counter-clockwise seen from the side above\n"
-                "// the iso level; -1 ends the row.\n"
-                "const int8_t triTable[256][16] = {\n");
+    std::printf(
+        "};\n\n"
+        "// Triangles as triples of edge numbers, wound counter-clockwise seen from the side above\n"
+        "// the iso level; -1 ends the row.\n"
+        "const int8_t triTable[256][16] = {\n");
     for (int index = 0; index < 256; ++index) {
         std::printf("    {");
         for (int i = 0; i < 16; ++i) {

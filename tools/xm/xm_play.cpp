@@ -65,8 +65,8 @@ std::string statusLine(const Song& song, const zx_position& at, int64_t passFram
     if (passFrames > 0) {
         constexpr int barWidth = 20;
         const int filled = static_cast<int>(std::clamp<int64_t>(at.frame * barWidth / passFrames, 0, barWidth));
-        line += " / " + clock(passFrames) + "  [" + std::string(filled, '#') + std::string(barWidth - filled, '-') +
-                "]";
+        line +=
+            " / " + clock(passFrames) + "  [" + std::string(filled, '#') + std::string(barWidth - filled, '-') + "]";
     }
     if (paused) line += "  paused";
     return line;

@@ -117,7 +117,7 @@ double meanEdgeStep(const Frame& f) {
 }
 
 struct Difference {
-    double mean;     // mean absolute difference per colour channel, 0 to 255
+    double mean;      // mean absolute difference per colour channel, 0 to 255
     double farShare;  // share of pixels with a channel more than 64 apart
 };
 Difference compare(const Frame& a, const Frame& b) {

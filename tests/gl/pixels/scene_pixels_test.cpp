@@ -68,10 +68,11 @@ struct Quad {
     double x[4], y[4];
 };
 std::vector<Quad> latticeFaces(float t) {
-    const P3 eye{2.0f * static_cast<float>(std::sin(double(0.1f * t))), 3.0f * static_cast<float>(std::cos(double(0.31f * t))),
+    const P3 eye{2.0f * static_cast<float>(std::sin(double(0.1f * t))),
+                 3.0f * static_cast<float>(std::cos(double(0.31f * t))),
                  4.0f * static_cast<float>(std::cos(double(t)))};
-    const Mat4 view = perspective(60, double(W) / H, double(0.1f), 100) * translation(0, 0, -10) *
-                      lookAt(eye, {0, 0, 0}, {0, 1, 0});
+    const Mat4 view =
+        perspective(60, double(W) / H, double(0.1f), 100) * translation(0, 0, -10) * lookAt(eye, {0, 0, 0}, {0, 1, 0});
     const double h = 0.3f;
     // A table laid out by hand.
     // clang-format off
@@ -136,8 +137,10 @@ TEST_F(ScenePixels, LatticePixelsCountTheFacesAlongTheirLineOfSight) {
                         nearest = std::min(nearest, std::fabs(d));
                     }
                     if (outside) continue;
-                    if (nearest <= margin) unsure[py * W + px] = true;
-                    else ++count[py * W + px];
+                    if (nearest <= margin)
+                        unsure[py * W + px] = true;
+                    else
+                        ++count[py * W + px];
                 }
         }
         std::map<int, int> checked;
@@ -150,7 +153,8 @@ TEST_F(ScenePixels, LatticePixelsCountTheFacesAlongTheirLineOfSight) {
                 const int got[3] = {p.r, p.g, p.b};
                 for (int c = 0; c < 3; ++c)
                     ASSERT_NEAR(got[c], std::min(255, n * step[c]), n * tolerance)
-                        << "t " << t << ", pixel (" << px << ", " << H - 1 - py << ") under " << n << " faces, channel " << c;
+                        << "t " << t << ", pixel (" << px << ", " << H - 1 - py << ") under " << n << " faces, channel "
+                        << c;
                 ++checked[n];
             }
         // The check must have seen empty pixels, single cubes (a front and a back face) and pixels

@@ -26,13 +26,20 @@ std::vector<P3> eyeVertices() {
     for (const GlCall& c : glCalls()) {
         const auto& a = c.args;
         Mat4& top = stack.back();
-        if (c.name == "glLoadIdentity") top = Mat4{};
-        else if (c.name == "glPushMatrix") stack.push_back(top);
-        else if (c.name == "glPopMatrix") stack.pop_back();
-        else if (c.name == "glTranslatef") top = top * translation(a[0], a[1], a[2]);
-        else if (c.name == "glRotatef") top = top * rotation(a[0], a[1], a[2], a[3]);
-        else if (c.name == "gluLookAt") top = top * lookAt({a[0], a[1], a[2]}, {a[3], a[4], a[5]}, {a[6], a[7], a[8]});
-        else if (c.name == "glVertex3f") out.push_back(top.apply({a[0], a[1], a[2]}));
+        if (c.name == "glLoadIdentity")
+            top = Mat4{};
+        else if (c.name == "glPushMatrix")
+            stack.push_back(top);
+        else if (c.name == "glPopMatrix")
+            stack.pop_back();
+        else if (c.name == "glTranslatef")
+            top = top * translation(a[0], a[1], a[2]);
+        else if (c.name == "glRotatef")
+            top = top * rotation(a[0], a[1], a[2], a[3]);
+        else if (c.name == "gluLookAt")
+            top = top * lookAt({a[0], a[1], a[2]}, {a[3], a[4], a[5]}, {a[6], a[7], a[8]});
+        else if (c.name == "glVertex3f")
+            out.push_back(top.apply({a[0], a[1], a[2]}));
     }
     EXPECT_EQ(stack.size(), 1u) << "unbalanced push/pop";
     return out;
@@ -102,7 +109,7 @@ TEST_F(CubeScenes, LatticeSetsUpThenDrawsAllCubesFromTheCamera) {
     drawLatticeScene(in, 0.0f);
     const auto& c = glCalls();
     ASSERT_GT(c.size(), 10u);
-    const char* prefix[] = {"glClear", "glLoadIdentity", "glTranslatef", "glColor4f", "glDisable",
+    const char* prefix[] = {"glClear",   "glLoadIdentity", "glTranslatef", "glColor4f", "glDisable",
                             "glDisable", "glEnable",       "glBlendFunc",  "gluLookAt", "glColor4f"};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(c[i].name, prefix[i]) << i;
     EXPECT_EQ(c[0].args[0], GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -191,7 +198,7 @@ TEST_F(CubeScenes, TentacleArmsBendAndStayCongruent) {
     const auto turns = callsNamed("glRotatef");
     EXPECT_EQ(turns[0].args, (std::vector<double>{27.0f * t, 0, 0, 1}));
     EXPECT_EQ(turns[1].args, (std::vector<double>{39.0f * t, 0, 1, 0}));
-    EXPECT_NEAR(turns[2].args[0], std::sin(double(t)) * 28, 1e-4);  // first joint, about y
+    EXPECT_NEAR(turns[2].args[0], std::sin(double(t)) * 28, 1e-4);         // first joint, about y
     EXPECT_NEAR(turns[3].args[0], std::sin(double(1.4f * t)) * 28, 1e-4);  // and about z
 
     const auto boxes = eyeBoxes();

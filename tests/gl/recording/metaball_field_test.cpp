@@ -36,7 +36,8 @@ std::vector<std::array<Vertex, 3>> recordedTriangles() {
     }
     EXPECT_EQ(vertices.size() % 3, 0u);
     std::vector<std::array<Vertex, 3>> triangles;
-    for (size_t i = 0; i + 2 < vertices.size(); i += 3) triangles.push_back({vertices[i], vertices[i + 1], vertices[i + 2]});
+    for (size_t i = 0; i + 2 < vertices.size(); i += 3)
+        triangles.push_back({vertices[i], vertices[i + 1], vertices[i + 2]});
     return triangles;
 }
 

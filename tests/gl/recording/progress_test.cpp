@@ -11,7 +11,6 @@
 
 #include <tuple>
 
-
 TEST(ProgressBar, FillEndsForEveryStep) {
     const float steps[] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
     const int ends[] = {138, 198, 258, 318, 378, 438, 498, 557, 618, 677, 738};
@@ -86,8 +85,10 @@ TEST(View, ViewportProjectionAndScaleForEveryDrawable) {
         std::vector<double> viewport;
         float scale;
     } cases[] = {
-        {1024, 768, {0, 0, 1024, 768}, 1.0f},       {2048, 1536, {0, 0, 2048, 1536}, 2.0f},
-        {2560, 1440, {320, 0, 1920, 1440}, 1.875f}, {1080, 2340, {0, 765, 1080, 810}, 1080.0f / 1024},
+        {1024, 768, {0, 0, 1024, 768}, 1.0f},
+        {2048, 1536, {0, 0, 2048, 1536}, 2.0f},
+        {2560, 1440, {320, 0, 1920, 1440}, 1.875f},
+        {1080, 2340, {0, 765, 1080, 810}, 1080.0f / 1024},
         {1023, 768, {0, 0, 1023, 767}, 1023.0f / 1024},
         // A minimised window: no zero-sized viewport and no division by zero.
         {800, 0, {399, 0, 1, 1}, 1.0f / 1024},

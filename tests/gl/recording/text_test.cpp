@@ -99,8 +99,9 @@ TEST_F(TextGl, FormatsAndCutsTo255Characters) {
 
 TEST_F(TextGl, CaptionsBeforeOneSecondOnlySwitchAndPush) {
     drawCaptions(0.99f, *atlas);
-    std::string expected = "glEnable glBlendFunc glDisable glMatrixMode glPushMatrix glLoadIdentity gluOrtho2D "
-                           "glMatrixMode glPushMatrix glLoadIdentity";
+    std::string expected =
+        "glEnable glBlendFunc glDisable glMatrixMode glPushMatrix glLoadIdentity gluOrtho2D "
+        "glMatrixMode glPushMatrix glLoadIdentity";
     for (int i = 0; i < captionCount; ++i) expected += " glPushMatrix glPopMatrix";
     expected += " glMatrixMode glPopMatrix glMatrixMode glPopMatrix glEnable glDisable";
     EXPECT_EQ(callNames(), expected);
@@ -226,8 +227,9 @@ TEST_F(TextGl, IntroStacks25CopiesWithTheFadingColour) {
     const auto& c = glCalls();
     std::string head;
     for (size_t i = 0; i < 13; ++i) head += c[i].name + " ";
-    EXPECT_EQ(head, "glClear glLoadIdentity glEnable glBlendFunc glDepthMask glTranslatef glColor4f glTranslatef "
-                    "glPushMatrix glTranslatef glScalef glTranslatef glBindTexture ");
+    EXPECT_EQ(head,
+              "glClear glLoadIdentity glEnable glBlendFunc glDepthMask glTranslatef glColor4f glTranslatef "
+              "glPushMatrix glTranslatef glScalef glTranslatef glBindTexture ");
     EXPECT_EQ(c[0].args[0], GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     EXPECT_EQ(c[3].args, args({GL_SRC_ALPHA, GL_ONE}));
     EXPECT_EQ(c[4].args[0], GL_FALSE);
