@@ -2,18 +2,15 @@
 // tools/marching_tables (zarnex-marching-tables > geometry/marching_tables.cpp).
 #include "geometry/marching_tables.h"
 
-// A table laid out by hand.
+// The tables as this generator lays them out.
 // clang-format off
 const int8_t edgeCorners[12][2] = {
     {0, 1}, {1, 2}, {2, 3}, {3, 0},
     {4, 5}, {5, 6}, {6, 7}, {7, 4},
     {0, 4}, {1, 5}, {2, 6}, {3, 7},
 };
-// clang-format on
 
 // Bit e is set when edge e joins a corner below the iso level to one that is not.
-// A table laid out by hand.
-// clang-format off
 const int32_t edgeTable[256] = {
     0x000, 0x109, 0x203, 0x30A, 0x406, 0x50F, 0x605, 0x70C,
     0x80C, 0x905, 0xA0F, 0xB06, 0xC0A, 0xD03, 0xE09, 0xF00,
@@ -48,7 +45,6 @@ const int32_t edgeTable[256] = {
     0xF00, 0xE09, 0xD03, 0xC0A, 0xB06, 0xA0F, 0x905, 0x80C,
     0x70C, 0x605, 0x50F, 0x406, 0x30A, 0x203, 0x109, 0x000,
 };
-// clang-format on
 
 // Triangles as triples of edge numbers, wound counter-clockwise seen from the side above
 // the iso level; -1 ends the row.
@@ -310,3 +306,4 @@ const int8_t triTable[256][16] = {
     {0, 3, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
     {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
 };
+// clang-format on

@@ -147,6 +147,8 @@ int main() {
         "// The polygoniser's edge numbering and its two tables; written by\n"
         "// tools/marching_tables (zarnex-marching-tables > geometry/marching_tables.cpp).\n"
         "#include \"geometry/marching_tables.h\"\n\n"
+        "// The tables as this generator lays them out.\n"
+        "// clang-format off\n"
         "const int8_t edgeCorners[12][2] = {\n");
     for (int e = 0; e < 12; ++e)
         std::printf("%s{%d, %d},%s", e % 4 == 0 ? "    " : " ", edgeCorners[e][0], edgeCorners[e][1],
@@ -170,6 +172,6 @@ int main() {
         }
         std::printf("},\n");
     }
-    std::printf("};\n");
+    std::printf("};\n// clang-format on\n");
     return 0;
 }
