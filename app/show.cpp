@@ -42,6 +42,8 @@ void refitFont(Show& show) {
 }
 }  // namespace
 
+Show::Show() = default;
+
 const ScheduleEntry* scheduledScene(float t) {
     for (const ScheduleEntry& entry : schedule)
         if (t < entry.end) return &entry;

@@ -12,6 +12,9 @@ inline constexpr float spinStep = 0.2f;
 // Everything the show keeps from one frame to the next, in one record: whoever runs the show owns
 // it (the entry point, the page, a test) and hands it to every step (app/entry.h).
 struct Show {
+    // Out of line: the shipped program then sets the record up with a few stores rather than a
+    // copy of a whole initial image kept in its data.
+    Show();
     RenderWindow* window = nullptr;  // from openShowWindow to finishShow
     // Drawn pixels per pixel of the 1024 x 768 picture, set by the view: what is tied to pixels
     // (line widths, the font atlas) follows it.
