@@ -84,9 +84,9 @@ int render(const std::string& path, const std::string& out, int argc, char** arg
     }
     zx_player_set_passes(player, pass ? 1 : ZX_FOREVER);
     const int64_t total = static_cast<int64_t>(seconds * rate + 0.5);
-    // Writes of 32 KiB: large enough to be few, small enough that a short song's render is not
+    // Writes of 64 KiB: large enough to be few, small enough that a short song's render is not
     // mostly the faulting-in of its buffer.
-    constexpr int64_t chunkFrames = 8192;
+    constexpr int64_t chunkFrames = 16384;
     int16_t chunk[2 * chunkFrames];
     int64_t written = 0;
     while (written < total && !zx_player_ended(player)) {
