@@ -9,7 +9,8 @@
 
 void resizeView(int width, int height) {
     if (height == 0) height = 1;
-    // The Windows program's client area is its 1024 x 768 display mode, taken as it is.
+    // The Windows program draws into its client area as it is: the 1024 x 768 display mode, or
+    // the window of the windowed fallback, with that window's own aspect.
     ViewRect r{0, 0, width, height};
     if (drawsAnySize) {
         r = pictureRect(width, height);

@@ -7,7 +7,7 @@ class MetaballField;
 
 // What the scenes draw with, made by the show's start-up.
 struct SceneInputs {
-    FontAtlas* font;       // the intro's lettering
+    FontAtlas* font;       // the lettering: the intro's and every caption's
     MetaballField* field;  // the metaball scene's field
     float spin;            // degrees the star is turned (see spinAfter in app/show.h)
 };
