@@ -5,7 +5,7 @@ bool startSong(Engine& engine, const Module* song, int rate) {
     if (!song || rate < 1000 || rate > maxOutputRate) return false;
     engine.song = song;
     engine.blockFrames = (rate * 20 / 1000 + 3) & ~3;
-    engine.pcmHandedOut = engine.blockFrames;
+    engine.handedOut = engine.blockFrames;
     setMixerRate(engine.mixer, rate);
     clearVoices(engine.mixer);
     resetSong(engine);

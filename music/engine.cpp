@@ -11,10 +11,9 @@ Engine& Engine::operator=(const Engine& other) {
     player = other.player;
     mixer = other.mixer;
     blockFrames = other.blockFrames;
-    // The mix block is scratch, cleared before each block; the PCM block may hold frames not
-    // handed out yet.
-    std::memcpy(pcmBlock, other.pcmBlock, sizeof pcmBlock);
-    pcmHandedOut = other.pcmHandedOut;
+    // The mix block may hold frames not handed out yet.
+    std::memcpy(mixBlock, other.mixBlock, sizeof mixBlock);
+    handedOut = other.handedOut;
     for (Channel& c : player.channels)
         if (c.voice) c.voice = mixer.voices + (c.voice - other.mixer.voices);
     return *this;

@@ -57,11 +57,10 @@ struct Engine {
     Player player{};
     Mixer mixer{};
     int32_t blockFrames = 0;  // frames per rendered block: 884 at 44,100 Hz (20 ms)
-    // One block of float sums, cleared before each block is mixed into it.
+    // One block of float sums, cleared before each block is mixed into it. Offline renderers
+    // hand it out a slice at a time, converted as it goes; handedOut frames of it are gone.
     alignas(16) float mixBlock[2 * maxBlockFrames];
-    // Offline rendering: the block being handed out and its frames already handed out.
-    int16_t pcmBlock[2 * maxBlockFrames];
-    int32_t pcmHandedOut = 0;
+    int32_t handedOut = 0;
 
     Engine() = default;
     // A copy plays on from the same place without touching the original: the channels are

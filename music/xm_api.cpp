@@ -43,7 +43,6 @@ struct zx_player {
     int64_t frame = 0;       // frames handed out since the start or the last seek
     int64_t frameBase = 0;   // what frame 0 is in the song, for the position
     int64_t endFrame = -1;   // where the passes asked for end; -1 not reached yet
-    int32_t handed = 0;      // frames of the mix block handed out
     int64_t blockStart = 0;  // frame of the mix block's first frame
     std::vector<RowMark> marks;
     RowMark before{};  // the row that was playing when the block began
@@ -71,7 +70,7 @@ void nextBlock(zx_player& p) {
     p.marks.clear();
     p.blockStart = p.frame;
     mixSongBlock(p.engine, [&p](int32_t frame, bool rowStarted) { tickPlayed(p, frame, rowStarted); });
-    p.handed = 0;
+    p.engine.handedOut = 0;
 }
 
 // Back to the song's start, nothing handed out.
@@ -81,7 +80,6 @@ void restart(zx_player& p) {
     p.frame = 0;
     p.frameBase = 0;
     p.endFrame = -1;
-    p.handed = p.engine.blockFrames;
     p.marks.clear();
     p.before = RowMark{};
 }
@@ -93,11 +91,11 @@ template <typename Hand>
 size_t handOut(zx_player& p, size_t frames, Hand hand) {
     size_t done = 0;
     while (done < frames && !ended(p)) {
-        if (p.handed == p.engine.blockFrames) nextBlock(p);
-        int64_t n = std::min<int64_t>(static_cast<int64_t>(frames - done), p.engine.blockFrames - p.handed);
+        if (p.engine.handedOut == p.engine.blockFrames) nextBlock(p);
+        int64_t n = std::min<int64_t>(static_cast<int64_t>(frames - done), p.engine.blockFrames - p.engine.handedOut);
         if (p.endFrame >= 0) n = std::min(n, p.endFrame - p.frame);
-        hand(p.engine.mixBlock + 2 * static_cast<size_t>(p.handed), done, static_cast<int32_t>(n));
-        p.handed += static_cast<int32_t>(n);
+        hand(p.engine.mixBlock + 2 * static_cast<size_t>(p.engine.handedOut), done, static_cast<int32_t>(n));
+        p.engine.handedOut += static_cast<int32_t>(n);
         p.frame += n;
         done += static_cast<size_t>(n);
     }
@@ -132,6 +130,19 @@ void copyText(char (&destination)[21], const char (&source)[20]) {
     }
     while (length > 0 && destination[length - 1] == ' ') --length;
     destination[length] = 0;
+}
+
+// Renders into out through convert(destination, source, frames), silence after the song's end.
+template <typename Sample, typename Convert>
+zx_status renderInto(zx_player* player, Sample* out, size_t frames, size_t* rendered, Convert convert) {
+    if (rendered) *rendered = 0;
+    if (!player || (!out && frames > 0)) return ZX_ERROR_NULL;
+    const size_t done = handOut(*player, frames, [out, convert](const float* source, size_t offset, int32_t n) {
+        convert(out + 2 * offset, source, n);
+    });
+    std::fill(out + 2 * done, out + 2 * frames, Sample{0});
+    if (rendered) *rendered = done;
+    return ZX_OK;
 }
 
 template <typename Body>
@@ -258,26 +269,15 @@ int zx_player_ended(const zx_player* player) {
 }
 
 zx_status zx_player_render_s16(zx_player* player, int16_t* out, size_t frames, size_t* rendered) {
-    if (rendered) *rendered = 0;
-    if (!player || (!out && frames > 0)) return ZX_ERROR_NULL;
-    const size_t done = handOut(*player, frames, [out](const float* source, size_t offset, int32_t n) {
-        convertBlock(out + 2 * offset, source, n);
+    return renderInto(player, out, frames, rendered, [](int16_t* destination, const float* source, int32_t n) {
+        convertBlock(destination, source, n);
     });
-    std::fill(out + 2 * done, out + 2 * frames, int16_t{0});
-    if (rendered) *rendered = done;
-    return ZX_OK;
 }
 
 zx_status zx_player_render_f32(zx_player* player, float* out, size_t frames, size_t* rendered) {
-    if (rendered) *rendered = 0;
-    if (!player || (!out && frames > 0)) return ZX_ERROR_NULL;
-    const size_t done = handOut(*player, frames, [out](const float* source, size_t offset, int32_t n) {
-        float* destination = out + 2 * offset;
+    return renderInto(player, out, frames, rendered, [](float* destination, const float* source, int32_t n) {
         for (int32_t i = 0; i < 2 * n; ++i) destination[i] = std::clamp(source[i], -32768.0f, 32767.0f) / 32768.0f;
     });
-    std::fill(out + 2 * done, out + 2 * frames, 0.0f);
-    if (rendered) *rendered = done;
-    return ZX_OK;
 }
 
 zx_status zx_player_seek_order(zx_player* player, int order) {
@@ -287,7 +287,7 @@ zx_status zx_player_seek_order(zx_player* player, int order) {
         zx_player& p = *player;
         seekOrder(p.engine, order);
         // The rest of the block was mixed from where the song stood before.
-        p.handed = p.engine.blockFrames;
+        p.engine.handedOut = p.engine.blockFrames;
         p.passesDone = 0;
         p.endFrame = -1;
         p.marks.clear();
