@@ -1,6 +1,7 @@
 # What each tree ships: `cmake --install` lays it out, `cpack` packs it.
-#   Windows  a zip of zarnex.exe and a short README.txt
-#   web      a zip of the page: index.html, zarnex.js, zarnex.wasm, to be served as they are
+#   Windows  a zip of zarnex.exe, a short README.txt and the licence, LICENSE.txt
+#   web      a zip of the page: index.html, zarnex.js, zarnex.wasm, to be served as they are, and
+#            LICENSE.txt
 #   Linux    three Debian packages: zarnex (the show, the capture tool and the XM tool),
 #            libzarnex-xm1 (the engine's shared library) and libzarnex-xm-dev (to build on it)
 # scripts/package.sh builds the three trees and packs them into build/packages.
@@ -15,11 +16,13 @@ set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 if(EMSCRIPTEN)
   install(TARGETS zarnex RUNTIME DESTINATION .)
   install(FILES $<TARGET_FILE_DIR:zarnex>/zarnex.wasm $<TARGET_FILE_DIR:zarnex>/index.html DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME zarnex-${CPACK_PACKAGE_VERSION}-web)
 elseif(WIN32)
   install(TARGETS zarnex RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/zarnex.txt DESTINATION . RENAME README.txt)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
   set(CPACK_GENERATOR ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(CPACK_PACKAGE_FILE_NAME zarnex-${CPACK_PACKAGE_VERSION}-win64)

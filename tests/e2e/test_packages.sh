@@ -57,10 +57,16 @@ while read -r deb package section files; do
 done <<LIST
 $show zarnex misc $programs usr/share/man/man6/zarnex.6.gz usr/share/man/man1/zarnex-capture.1.gz usr/share/man/man1/zarnex-xm.1.gz usr/share/man/man1/zarnex-xm-play.1.gz
 $lib libzarnex-xm1 libs $libdir/libzarnex-xm.so.1 $libdir/libzarnex-xm.so.$version usr/share/lintian/overrides/libzarnex-xm1
-$dev libzarnex-xm-dev libdevel usr/include/zarnex/xm.h $libdir/libzarnex-xm.a $libdir/libzarnex-xm.so $libdir/pkgconfig/zarnex-xm.pc $libdir/cmake/zarnex-xm/zarnex-xm-config.cmake $libdir/cmake/zarnex-xm/zarnex-xm-config-version.cmake $libdir/cmake/zarnex-xm/zarnex-xm-targets.cmake $libdir/cmake/zarnex-xm/zarnex-xm-targets-release.cmake $dev_override
+$dev libzarnex-xm-dev libdevel usr/include/zarnex/xm.h usr/include/zarnex/xm_version.h $libdir/libzarnex-xm.a $libdir/libzarnex-xm.so $libdir/pkgconfig/zarnex-xm.pc $libdir/cmake/zarnex-xm/zarnex-xm-config.cmake $libdir/cmake/zarnex-xm/zarnex-xm-config-version.cmake $libdir/cmake/zarnex-xm/zarnex-xm-targets.cmake $libdir/cmake/zarnex-xm/zarnex-xm-targets-release.cmake $dev_override
 LIST
 [ "$(dpkg-deb -f "$dev" Depends)" = "libzarnex-xm1 (= $version)" ] ||
   zx_fail "libzarnex-xm-dev Depends: $(dpkg-deb -f "$dev" Depends)"
+# Every package names one licence, for every file, in the machine-readable form.
+for deb in "$show" "$lib" "$dev"; do
+  copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO --wildcards './usr/share/doc/*/copyright')
+  grep -qx "Files: \*" <<<"$copyright" && [ "$(grep -c "^License: Expat$" <<<"$copyright")" -eq 2 ] &&
+    ! grep -q "^Files: [^*]" <<<"$copyright" || zx_fail "$(basename "$deb"): copyright:"$'\n'"$copyright"
+done
 # Programs built on the library come to depend on its package through its shlibs file.
 dpkg-deb --ctrl-tarfile "$lib" | tar -xO ./shlibs | grep -qxF "libzarnex-xm 1 libzarnex-xm1 (>= $version)" ||
   zx_fail "libzarnex-xm1 has no shlibs line for its library"
@@ -145,23 +151,27 @@ done
 
 # --- Windows zip ---
 win=$(one 'zarnex-*-win32.zip')
-expect_list "$win" "README.txt
+expect_list "$win" "LICENSE.txt
+README.txt
 zarnex.exe" "$(zip_list "$win")"
 python3 -m zipfile -e "$win" "$ZX_TMP/win32"
 cmp "$ZX_TMP/win32/zarnex.exe" "$ZARNEX_BUILD_ROOT/win32/zarnex.exe" || zx_fail "the zip's zarnex.exe is not the built one"
-for words in zarnex.exe Escape Credits; do
+for words in zarnex.exe Escape Credits LICENSE.txt; do
   grep -q "$words" "$ZX_TMP/win32/README.txt" || zx_fail "README.txt does not mention $words"
 done
+cmp "$ZX_TMP/win32/LICENSE.txt" "$ZARNEX_SOURCE/LICENSE" || zx_fail "the Windows zip's licence is not LICENSE"
 
 # --- Web zip ---
 web=$(one 'zarnex-*-web.zip')
-expect_list "$web" "index.html
+expect_list "$web" "LICENSE.txt
+index.html
 zarnex.js
 zarnex.wasm" "$(zip_list "$web")"
 python3 -m zipfile -e "$web" "$ZX_TMP/web"
 for file in index.html zarnex.js zarnex.wasm; do
   cmp "$ZX_TMP/web/$file" "$ZARNEX_BUILD_ROOT/web/$file" || zx_fail "the zip's $file is not the built one"
 done
+cmp "$ZX_TMP/web/LICENSE.txt" "$ZARNEX_SOURCE/LICENSE" || zx_fail "the web zip's licence is not LICENSE"
 
 for file in "${debs[@]}" "$win" "$web"; do
   echo "$(basename "$file"): $(stat -c %s "$file") bytes"
