@@ -32,6 +32,18 @@ play_to_disk loop "$SHORT" --loop --seconds 3.5
 "$XM" render "$SHORT" loop.wav --seconds 4 >/dev/null
 python3 "$ZX_E2E/lib/pcm_compare.py" loop.raw loop.wav 3.4 || zx_fail "the looping song as played differs"
 
+# --whole-ticks reaches the player: at 121 bpm (the header's tempo patched) a tick is 911.16
+# frames, and what is heard is render's whole-tick form, not the exact one.
+cp "$SHORT" t121.xm
+printf '\x79' | dd of=t121.xm bs=1 seek=78 conv=notrunc 2>/dev/null
+play_to_disk ticks t121.xm --whole-ticks
+"$XM" render t121.xm ticks.wav --whole-ticks >/dev/null
+"$XM" render t121.xm exact.wav >/dev/null
+python3 "$ZX_E2E/lib/pcm_compare.py" ticks.raw ticks.wav 1.4 || zx_fail "play --whole-ticks differs from its render"
+if python3 "$ZX_E2E/lib/pcm_compare.py" ticks.raw exact.wav 1.4 >/dev/null 2>&1; then
+  zx_fail "play --whole-ticks plays the exact timing"
+fi
+
 expect_exit() {  # code, what, command...
   local code=$1 what=$2
   shift 2

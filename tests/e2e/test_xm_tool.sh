@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # zarnex-xm on the song and on bad input: header facts, WAV output of the requested length,
-# one pass through the order list, clear failures with non-zero exit codes.
+# one pass through the order list, each render option seen in the file it writes, clear
+# failures with non-zero exit codes.
 source "$(dirname "$0")/lib/native.sh"
 XM=$ZARNEX_BUILD_ROOT/release/tools/xm/zarnex-xm
 zx_need "$XM"
@@ -39,6 +40,69 @@ frames=$(( ($(stat -c %s "$ZX_TMP/pass.wav") - 44) / 4 ))
 cmp -n $((frames * 4)) <(tail -c +45 "$ZX_TMP/pass.wav") <(tail -c +45 "$ZX_TMP/long.wav") >/dev/null ||
   zx_fail "the pass differs from the longer render"
 
+# --- render's options, each seen in the file it writes ---
+wav() { python3 "$ZX_E2E/lib/wav_check.py" "$@" || zx_fail "wav_check.py $*"; }
+TINY=$ZARNEX_SOURCE/tests/fuzz/corpus/tiny.xm         # one order, restart at 0: a pass is 0.48 s
+EFFECTS=$ZARNEX_SOURCE/tests/fuzz/corpus/effects_linear.xm
+
+"$XM" --help >"$ZX_TMP/help.out" 2>"$ZX_TMP/help.err" || zx_fail "--help: exit code $?"
+grep -q "^usage: zarnex-xm" "$ZX_TMP/help.out" && [ ! -s "$ZX_TMP/help.err" ] ||
+  zx_fail "--help: $(cat "$ZX_TMP/help.out" "$ZX_TMP/help.err")"
+grep -q "^library: zarnex-xm [0-9]*\.[0-9]*\.[0-9]*$" "$ZX_TMP/info.txt" || zx_fail "info lacks the library version"
+
+# The rate and the sample form land in the header; exact timing makes a pass 0.48 s at every rate.
+while read -r kind rate channels bits frames options; do
+  # shellcheck disable=SC2086  # the options are words
+  "$XM" render "$TINY" "$ZX_TMP/opt.wav" $options >/dev/null || zx_fail "render $options"
+  facts="$kind $rate $channels $bits $frames"
+  [ "$(wav facts "$ZX_TMP/opt.wav")" = "$facts" ] || zx_fail "render $options: $(wav facts "$ZX_TMP/opt.wav"), not $facts"
+done <<TABLE
+1 1000   2 16 480   --rate 1000
+3 8000   2 32 3840  --rate 8000 --format f32
+1 192000 2 16 92160 --format s16 --rate 192000
+3 44100  2 32 21168 --format f32
+1 44100  2 16 42336 --passes 2
+1 8000   2 16 11520 --passes 3 --rate 8000
+1 44100  2 16 22050 --passes 3 --seconds 0.5
+TABLE
+
+# Float samples are the 16-bit ones over 32768; a second pass follows the first unchanged.
+"$XM" render "$EFFECTS" "$ZX_TMP/s16.wav" --passes 2 >/dev/null && "$XM" render "$EFFECTS" "$ZX_TMP/f32.wav" --passes 2 --format f32 \
+  >/dev/null || zx_fail "render --format f32"
+wav float-is-s16 "$ZX_TMP/f32.wav" "$ZX_TMP/s16.wav"
+"$XM" render "$EFFECTS" "$ZX_TMP/one.wav" --passes 1 >/dev/null || zx_fail "render --passes 1"
+wav tail "$ZX_TMP/one.wav" <(head -c "$(stat -c %s "$ZX_TMP/one.wav")" "$ZX_TMP/s16.wav") 0
+[ "$(stat -c %s "$ZX_TMP/s16.wav")" -gt "$(stat -c %s "$ZX_TMP/one.wav")" ] || zx_fail "--passes 2 is no longer than one"
+
+# --start S: the rest of the pass from the frame nearest S x rate, as a render from the start has it.
+while read -r song rate start frame; do
+  "$XM" render "$song" "$ZX_TMP/full.wav" --rate "$rate" >/dev/null &&
+    "$XM" render "$song" "$ZX_TMP/part.wav" --rate "$rate" --start "$start" >/dev/null || zx_fail "render --start $start"
+  wav tail "$ZX_TMP/part.wav" "$ZX_TMP/full.wav" "$frame"
+done <<TABLE
+$SONG     44100 100.123 4415424
+$EFFECTS  22050 0.7     15435
+$EFFECTS  8000  0.00006 0
+$TINY     8000  0       0
+TABLE
+
+# Whole ticks: at 121 bpm a tick is 165.29 frames at 8 kHz; whole ticks keep 165 of them (24
+# ticks a pass). The show's song (125 bpm) has whole ticks at 44.1 kHz, so both timings give it
+# the same samples.
+cp "$TINY" "$ZX_TMP/121.xm"
+printf '\x79' | dd of="$ZX_TMP/121.xm" bs=1 seek=78 conv=notrunc 2>/dev/null  # the header's tempo
+"$XM" info "$ZX_TMP/121.xm" | grep -qx "bpm: 121" || zx_fail "the tempo was not patched"
+while read -r frames options; do
+  # shellcheck disable=SC2086
+  "$XM" render "$ZX_TMP/121.xm" "$ZX_TMP/ticks.wav" $options >/dev/null || zx_fail "render $options"
+  [ "$(wav facts "$ZX_TMP/ticks.wav" | cut -d' ' -f5)" = "$frames" ] || zx_fail "121 bpm $options: $(wav facts "$ZX_TMP/ticks.wav")"
+done <<TABLE
+3960 --rate 8000 --whole-ticks
+3966 --rate 8000
+TABLE
+"$XM" render "$SONG" "$ZX_TMP/whole.wav" --whole-ticks >/dev/null || zx_fail "render --whole-ticks"
+cmp -s "$ZX_TMP/whole.wav" "$ZX_TMP/pass.wav" || zx_fail "the show's song differs with whole ticks at 44.1 kHz"
+
 expect_exit() {  # code, what, command...
   local code=$1 what=$2
   shift 2
@@ -57,4 +121,18 @@ expect_exit 1 "unwritable output" "$XM" render "$SONG" "$ZX_TMP/no/such/dir/x.wa
 expect_exit 2 "bad option" "$XM" render "$SONG" "$ZX_TMP/x.wav" --loud
 expect_exit 2 "bad seconds" "$XM" render "$SONG" "$ZX_TMP/x.wav" --seconds zero
 expect_exit 2 "no command" "$XM"
+while read -r what options; do
+  # shellcheck disable=SC2086
+  expect_exit 2 "$what" "$XM" render "$SONG" "$ZX_TMP/x.wav" $options
+done <<TABLE
+rate-too-low       --rate 999
+rate-too-high      --rate 192001
+rate-not-whole     --rate 44100.5
+no-passes          --passes 0
+passes-not-number  --passes two
+unknown-format     --format s24
+negative-start     --start -1
+start-without-time --start
+TABLE
+[ ! -e "$ZX_TMP/x.wav" ] || zx_fail "a bad command line wrote a file"
 echo "zarnex-xm: ok"

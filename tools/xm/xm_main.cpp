@@ -1,5 +1,5 @@
 // zarnex-xm: "info" prints a module's facts as the engine loaded them; "render" plays it through
-// the engine into a 44.1 kHz 16-bit stereo WAV file; "play" plays it on the sound device
+// the engine into a stereo WAV file (44.1 kHz 16-bit unless asked otherwise); "play" plays it on the sound device
 // (zarnex-xm-play, started for it: see xm_song.h). Everything goes through the engine's public
 // interface.
 #include "tools/common/wav_writer.h"
@@ -27,17 +27,20 @@ std::string whereEnded(const zx_song_info& info) {
     return "";
 }
 
+// The most passes render plays: with a pass of up to an hour, more than a month of sound.
+constexpr int maxPasses = 1000;
+
 int info(const std::string& path) {
     Song song;
     if (!load(path, song)) return 1;
     const zx_song_info& m = song.info;
-    int64_t passFrames = 0;
-    const zx_status pass = zx_song_pass_frames(song.song, rate, &passFrames);
+    const int64_t pass = passFrames(song, defaultRate, ZX_TIMING_EXACT);
+    const unsigned version = zx_version();
     std::printf("file: %s\n", path.c_str());
     std::printf("title: %s\n", m.title);
     std::printf("tracker: %s\n", m.tracker);
     std::printf("format version: %d.%02d\n", m.format_version >> 8, m.format_version & 0xFF);
-    std::printf("length: %s\n", pass == ZX_OK ? (exactClock(passFrames) + " (one pass)").c_str() : "more than an hour");
+    std::printf("length: %s\n", pass >= 0 ? (exactClock(pass) + " (one pass)").c_str() : "more than an hour");
     std::printf("truncated: %s\n", whereEnded(m).c_str());
     std::printf("channels: %d\n", m.channels);
     std::printf("song length: %d\n", m.orders);
@@ -48,54 +51,109 @@ int info(const std::string& path) {
     std::printf("frequency table: %s\n", m.linear_frequencies ? "linear" : "amiga");
     std::printf("speed: %d\n", m.speed);
     std::printf("bpm: %d\n", m.bpm);
+    std::printf("library: zarnex-xm %u.%u.%u\n", version >> 16, version >> 8 & 0xFF, version & 0xFF);
     std::printf("order list:");
     for (int i = 0; i < m.orders; ++i) std::printf(" %d", zx_song_order(song.song, i));
     std::printf("\n");
     return 0;
 }
 
-int render(const std::string& path, const std::string& out, int argc, char** argv) {
-    bool pass = true;
-    double seconds = longestPass;
+struct RenderOptions {
+    int passes = 1;       // ZX_FOREVER when only --seconds bounds the render
+    double seconds = -1;  // --seconds; otherwise longestPass for each pass
+    double start = 0;
+    int rate = defaultRate;
+    WavSamples format = WavSamples::s16;
+    bool wholeTicks = false;
+};
+
+// False on an unknown option or a value out of range.
+bool parseRender(int argc, char** argv, RenderOptions& o) {
+    bool passesGiven = false;
     for (int i = 0; i < argc; ++i) {
         const std::string option = argv[i];
+        const bool flag = option == "--pass" || option == "--whole-ticks";
+        const char* value = !flag && i + 1 < argc ? argv[++i] : nullptr;
+        bool ok = true;
         if (option == "--pass") {
-            pass = true;
-            seconds = longestPass;
-        } else if (option == "--seconds" && i + 1 < argc && parseSeconds(argv[i + 1], seconds)) {
-            pass = false;
-            ++i;
+            o.passes = 1;
+            passesGiven = true;
+        } else if (option == "--whole-ticks") {
+            o.wholeTicks = true;
+        } else if (!value) {
+            ok = false;
+        } else if (option == "--passes") {
+            ok = parseInteger(value, 1, maxPasses, o.passes);
+            passesGiven = true;
+        } else if (option == "--seconds") {
+            ok = parseSeconds(value, o.seconds);
+        } else if (option == "--start") {
+            ok = parseNumber(value, 0, 24 * 3600, o.start);
+        } else if (option == "--rate") {
+            ok = parseInteger(value, ZX_RATE_MIN, ZX_RATE_MAX, o.rate);
+        } else if (option == "--format") {
+            const std::string format = value;
+            ok = format == "s16" || format == "f32";
+            o.format = format == "f32" ? WavSamples::f32 : WavSamples::s16;
         } else {
+            ok = false;
+        }
+        if (!ok) {
             std::fprintf(stderr, "zarnex-xm: bad option or value: %s\n", option.c_str());
-            return usage();
+            return false;
         }
     }
+    // --seconds alone plays on through the passes until the time is up.
+    if (o.seconds > 0 && !passesGiven) o.passes = ZX_FOREVER;
+    return true;
+}
+
+int render(const std::string& path, const std::string& out, int argc, char** argv) {
+    RenderOptions o;
+    if (!parseRender(argc, argv, o)) return usage();
     Song song;
     if (!load(path, song)) return 1;
-    WavFileWriter wav;
-    if (!wav.open(out, rate)) {
-        std::fprintf(stderr, "zarnex-xm: cannot write %s\n", out.c_str());
-        return 1;
-    }
     zx_player* player = nullptr;
-    if (zx_player_new(song.song, rate, &player) != ZX_OK) {
+    if (zx_player_new(song.song, o.rate, &player) != ZX_OK) {
         std::fprintf(stderr, "zarnex-xm: out of memory\n");
         return 1;
     }
-    zx_player_set_passes(player, pass ? 1 : ZX_FOREVER);
-    const int64_t total = static_cast<int64_t>(seconds * rate + 0.5);
-    // Writes of 64 KiB: large enough to be few, small enough that a short song's render is not
-    // mostly the faulting-in of its buffer.
+    // The timing first: a seek replays the song with the timing set.
+    zx_player_set_timing(player, timingOption(o.wholeTicks));
+    zx_player_set_passes(player, o.passes);
+    if (o.start > 0 && zx_player_seek_time(player, o.start) != ZX_OK) {
+        std::fprintf(stderr, "zarnex-xm: cannot start %.3f s into the song: past what a seek may play through\n",
+                     o.start);
+        zx_player_free(player);
+        return 1;
+    }
+    WavFileWriter wav;
+    if (!wav.open(out, o.rate, o.format)) {
+        std::fprintf(stderr, "zarnex-xm: cannot write %s\n", out.c_str());
+        zx_player_free(player);
+        return 1;
+    }
+    const double seconds = o.seconds > 0 ? o.seconds : longestPass * o.passes;
+    const int64_t total = static_cast<int64_t>(seconds * o.rate + 0.5);
+    // Writes of 64 KiB (16-bit) or 128 KiB: large enough to be few, small enough that a short
+    // song's render is not mostly the faulting-in of its buffer.
     constexpr int64_t chunkFrames = 16384;
-    int16_t chunk[2 * chunkFrames];
+    static int16_t chunk[2 * chunkFrames];
+    static float floatChunk[2 * chunkFrames];
     int64_t written = 0;
     while (written < total && !zx_player_ended(player)) {
+        const size_t frames = static_cast<size_t>(std::min(chunkFrames, total - written));
         size_t n = 0;
-        zx_player_render_s16(player, chunk, static_cast<size_t>(std::min(chunkFrames, total - written)), &n);
-        wav.write(chunk, static_cast<int64_t>(n));
+        if (o.format == WavSamples::f32) {
+            zx_player_render_f32(player, floatChunk, frames, &n);
+            wav.write(floatChunk, static_cast<int64_t>(n));
+        } else {
+            zx_player_render_s16(player, chunk, frames, &n);
+            wav.write(chunk, static_cast<int64_t>(n));
+        }
         written += static_cast<int64_t>(n);
     }
-    if (pass && !zx_player_ended(player))
+    if (o.seconds <= 0 && !zx_player_ended(player))
         std::fprintf(stderr, "zarnex-xm: the order list did not come round within %.0f s; stopped there\n", seconds);
     zx_player_free(player);
     if (!wav.close()) {
@@ -103,13 +161,14 @@ int render(const std::string& path, const std::string& out, int argc, char** arg
         return 1;
     }
     std::printf("%s: %lld frames (%.2f s)\n", out.c_str(), static_cast<long long>(written),
-                static_cast<double>(written) / rate);
+                static_cast<double>(written) / o.rate);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) return help();
     if (argc == 3 && std::string(argv[1]) == "info") return info(argv[2]);
     if (argc >= 4 && std::string(argv[1]) == "render") return render(argv[2], argv[3], argc - 4, argv + 4);
     if (argc >= 3 && std::string(argv[1]) == "play") return startPlayer(argv);

@@ -39,16 +39,16 @@ void renderHeard(void* player, int16_t* destination, int32_t frames) {
 
 // Renders the follower without keeping its output until it has rendered frames in all.
 void follow(zx_player* player, int64_t frames, int64_t& followed) {
-    static std::vector<int16_t> scratch(2 * rate);
+    static std::vector<int16_t> scratch(2 * defaultRate);
     while (followed < frames && !zx_player_ended(player)) {
-        const size_t n = static_cast<size_t>(std::min<int64_t>(frames - followed, rate));
+        const size_t n = static_cast<size_t>(std::min<int64_t>(frames - followed, defaultRate));
         zx_player_render_s16(player, scratch.data(), n, nullptr);
         followed += static_cast<int64_t>(n);
     }
 }
 
 std::string clock(int64_t frames) {
-    const int64_t seconds = frames / rate;
+    const int64_t seconds = frames / defaultRate;
     char text[32];
     std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
                   static_cast<long long>(seconds % 60));
@@ -76,11 +76,14 @@ std::string statusLine(const Song& song, const zx_position& at, int64_t passFram
 
 int play(const std::string& path, int argc, char** argv) {
     bool loop = false;
+    bool wholeTicks = false;
     double seconds = 0;
     for (int i = 0; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--loop") {
             loop = true;
+        } else if (option == "--whole-ticks") {
+            wholeTicks = true;
         } else if (option == "--seconds" && i + 1 < argc && parseSeconds(argv[i + 1], seconds)) {
             ++i;
         } else {
@@ -90,26 +93,26 @@ int play(const std::string& path, int argc, char** argv) {
     }
     Song song;
     if (!load(path, song)) return 1;
-    if (!openOutput(rate)) {
+    if (!openOutput(defaultRate)) {
         std::fprintf(stderr, "zarnex-xm: no sound device could be opened for 44.1 kHz 16-bit stereo output\n");
         return 1;
     }
     Players players;
-    if (zx_player_new(song.song, rate, &players.heard) != ZX_OK ||
-        zx_player_new(song.song, rate, &players.shown) != ZX_OK) {
+    if (zx_player_new(song.song, defaultRate, &players.heard) != ZX_OK ||
+        zx_player_new(song.song, defaultRate, &players.shown) != ZX_OK) {
         std::fprintf(stderr, "zarnex-xm: out of memory\n");
         closeOutput();
         return 1;
     }
+    for (zx_player* player : {players.heard, players.shown}) zx_player_set_timing(player, timingOption(wholeTicks));
     // The heard player never ends: its ring keeps playing until the last frame of the pass is heard.
     zx_player_set_passes(players.heard, ZX_FOREVER);
     zx_player_set_passes(players.shown, loop || seconds > 0 ? ZX_FOREVER : 1);
-    int64_t passFrames = 0;
-    if (zx_song_pass_frames(song.song, rate, &passFrames) != ZX_OK) passFrames = -1;
+    const int64_t passLength = passFrames(song, defaultRate, timingOption(wholeTicks));
 
     startPlayback(BlockSource{renderHeard, players.heard});
     Terminal terminal;
-    const int64_t limit = seconds > 0 ? static_cast<int64_t>(seconds * rate + 0.5) : -1;
+    const int64_t limit = seconds > 0 ? static_cast<int64_t>(seconds * defaultRate + 0.5) : -1;
     int64_t heardBefore = 0;  // frames heard before the last restart
     int64_t heard = 0;        // since the last restart
     int64_t followed = 0;     // frames the follower rendered since the last restart
@@ -147,7 +150,7 @@ int play(const std::string& path, int argc, char** argv) {
             }
         }
         zx_player_position(players.shown, &now);
-        terminal.showLine(statusLine(song, now, passFrames, paused));
+        terminal.showLine(statusLine(song, now, passLength, paused));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     stopPlayback();

@@ -38,27 +38,81 @@ bool load(const std::string& path, Song& song) {
 }
 
 std::string exactClock(int64_t frames) {
-    const int64_t milliseconds = (frames * 1000 + rate / 2) / rate;
+    const int64_t milliseconds = (frames * 1000 + defaultRate / 2) / defaultRate;
     char text[48];
     std::snprintf(text, sizeof text, "%02lld:%02lld.%03lld", static_cast<long long>(milliseconds / 60000),
                   static_cast<long long>(milliseconds / 1000 % 60), static_cast<long long>(milliseconds % 1000));
     return text;
 }
 
-bool parseSeconds(const char* text, double& seconds) {
+bool parseNumber(const char* text, double min, double max, double& value) {
     char* end = nullptr;
-    seconds = std::strtod(text, &end);
-    return end != text && *end == 0 && seconds > 0 && seconds <= 24 * 3600;
+    value = std::strtod(text, &end);
+    return end != text && *end == 0 && value >= min && value <= max;
 }
 
-int usage() {
-    std::fprintf(stderr,
+bool parseSeconds(const char* text, double& seconds) { return parseNumber(text, 0, 24 * 3600, seconds) && seconds > 0; }
+
+bool parseInteger(const char* text, int min, int max, int& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text, &end, 10);
+    if (end == text || *end != 0 || errno != 0 || number < min || number > max) return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+zx_timing timingOption(bool wholeTicks) { return wholeTicks ? ZX_TIMING_WHOLE_TICKS : ZX_TIMING_EXACT; }
+
+int64_t passFrames(const Song& song, int rate, zx_timing timing) {
+    int64_t frames = -1;
+    if (timing == ZX_TIMING_EXACT) return zx_song_pass_frames(song.song, rate, &frames) == ZX_OK ? frames : -1;
+    // The library measures the default timing only: other ticks are counted by playing the pass
+    // without keeping it, a few milliseconds for a song of minutes.
+    zx_player* player = nullptr;
+    if (zx_player_new(song.song, rate, &player) != ZX_OK) return -1;
+    zx_player_set_timing(player, timing);
+    std::vector<int16_t> scratch(2 * static_cast<size_t>(rate));
+    const int64_t limit = static_cast<int64_t>(longestPass) * rate;
+    frames = 0;
+    while (frames <= limit && !zx_player_ended(player)) {
+        size_t n = 0;
+        zx_player_render_s16(player, scratch.data(), static_cast<size_t>(rate), &n);
+        frames += static_cast<int64_t>(n);
+    }
+    zx_player_free(player);
+    return frames <= limit ? frames : -1;
+}
+
+namespace {
+
+void printUsage(std::FILE* to) {
+    std::fprintf(to,
                  "usage: zarnex-xm info SONG.xm\n"
-                 "       zarnex-xm render SONG.xm OUT.wav [--seconds S | --pass]\n"
-                 "       zarnex-xm play SONG.xm [--loop] [--seconds S]\n"
+                 "       zarnex-xm render SONG.xm OUT.wav [--pass | --passes N] [--seconds S] [--start S]\n"
+                 "                 [--rate HZ] [--format s16|f32] [--whole-ticks]\n"
+                 "       zarnex-xm play SONG.xm [--loop] [--seconds S] [--whole-ticks]\n"
+                 "       zarnex-xm --help\n"
                  "render and play take one pass through the order list unless --seconds (or --loop) is given.\n"
-                 "play keys: space pause, left / right previous / next order, q or Escape quit.\n");
+                 "render: --passes N plays N passes (--pass is one); --seconds S stops after S seconds;\n"
+                 "  --start S begins S seconds into the song, exactly; --rate HZ from %d to %d (%d);\n"
+                 "  --format s16 (16-bit PCM, the default) or f32 (32-bit float).\n"
+                 "--whole-ticks gives every tick whole frames, as the Zarnex show plays; without it the tempo\n"
+                 "  is kept exactly.\n"
+                 "play keys: space pause, left / right previous / next order, q or Escape quit.\n",
+                 ZX_RATE_MIN, ZX_RATE_MAX, defaultRate);
+}
+
+}  // namespace
+
+int usage() {
+    printUsage(stderr);
     return 2;
+}
+
+int help() {
+    printUsage(stdout);
+    return 0;
 }
 
 int startPlayer(char** argv) {

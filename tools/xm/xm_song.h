@@ -6,7 +6,8 @@
 
 #include <string>
 
-constexpr int rate = 44100;
+// What info measures and play plays at, and render's rate unless told otherwise.
+constexpr int defaultRate = 44100;
 // Seconds: a pass whose orders never come round is cut here.
 constexpr double longestPass = ZX_LONGEST_PASS;
 
@@ -23,11 +24,22 @@ struct Song {
 bool load(const std::string& path, Song& song);
 // A positive number of seconds up to a day.
 bool parseSeconds(const char* text, double& seconds);
-// mm:ss.mmm of a number of frames at the tool's rate.
+// A whole decimal number from min to max, and nothing after it.
+bool parseInteger(const char* text, int min, int max, int& value);
+// A number from min to max, and nothing after it.
+bool parseNumber(const char* text, double min, double max, double& value);
+// mm:ss.mmm of a number of frames at the default rate.
 std::string exactClock(int64_t frames);
+// The frames of one pass at rate with a timing; -1 when the order list does not come round
+// within longestPass.
+int64_t passFrames(const Song& song, int rate, zx_timing timing);
+// A player's timing from the options: --whole-ticks asks for whole-frame ticks.
+zx_timing timingOption(bool wholeTicks);
 
 // The commands' usage text on standard error; returns 2, the exit code of a bad command line.
 int usage();
+// The same on standard output for --help; returns 0.
+int help();
 // Replaces this process by zarnex-xm-play, installed beside it, with the same arguments: the
 // sound libraries (SDL loads some sixty shared objects) are loaded only when a song is played,
 // not for every render. Returns 1 with a message when it cannot be started.
