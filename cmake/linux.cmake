@@ -4,7 +4,6 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
-find_package(Threads REQUIRED)
 
 # The native platform (platform/sdl). The SDL show's own units: window, keys and clock.
 set(SDL_SOURCES platform/sdl/render_window.cpp platform/sdl/clock.cpp)
@@ -16,12 +15,9 @@ set(SDL_TEXT_SOURCES platform/sdl/font_raster.cpp platform/common/format_text.cp
   ${SONG_CPP})
 zarnex_target(zarnex_sdl_text OBJECT ${SDL_TEXT_SOURCES})
 target_link_libraries(zarnex_sdl_text PUBLIC PkgConfig::FREETYPE PkgConfig::FONTCONFIG)
-# Threads through the standard library; the sound device through SDL; the device of programs
-# that play nothing aloud (the capture, platform/headless).
-zarnex_target(zarnex_sdl_thread OBJECT platform/sdl/thread.cpp)
-target_link_libraries(zarnex_sdl_thread PUBLIC Threads::Threads)
-zarnex_target(zarnex_sdl_audio OBJECT platform/sdl/wave_device.cpp)
-target_link_libraries(zarnex_sdl_audio PUBLIC PkgConfig::SDL2)
+# Threads and the sound device (cmake/sdl_sound.cmake); the device of programs that play nothing
+# aloud (the capture, platform/headless).
+include(cmake/sdl_sound.cmake)
 zarnex_target(zarnex_headless_audio OBJECT platform/headless/wave_device.cpp)
 # The headless platform's GL: an offscreen Mesa context, which the capture, the pixel tests and the
 # benchmarks draw into.
