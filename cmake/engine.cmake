@@ -18,6 +18,19 @@ add_library(zarnex_xm STATIC $<TARGET_OBJECTS:zarnex_xm_objects>)
 target_include_directories(zarnex_xm PUBLIC
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<BUILD_INTERFACE:${xm_generated_include}> $<INSTALL_INTERFACE:include>)
 set_target_properties(zarnex_xm PROPERTIES OUTPUT_NAME zarnex-xm EXPORT_NAME xm-static)
+# What a program linking the static library needs beside it, which a C program's link does not
+# bring: the C++ runtime the engine was compiled against, and libm. Named for the installed
+# package only: our own programs are C++ and pick their runtime themselves (zarnex-xm links it
+# statically).
+set(xm_static_runtime)
+foreach(library IN LISTS CMAKE_CXX_IMPLICIT_LINK_LIBRARIES)
+  if(library MATCHES "^(stdc\\+\\+|c\\+\\+|m)$" AND NOT library IN_LIST xm_static_runtime)
+    list(APPEND xm_static_runtime ${library})
+  endif()
+endforeach()
+foreach(library IN LISTS xm_static_runtime)
+  target_link_libraries(zarnex_xm INTERFACE $<INSTALL_INTERFACE:${library}>)
+endforeach()
 
 if(NOT WIN32 AND NOT EMSCRIPTEN)
   add_library(zarnex_xm_shared SHARED $<TARGET_OBJECTS:zarnex_xm_objects>)
@@ -60,6 +73,8 @@ if(NOT WIN32 AND NOT EMSCRIPTEN)
   # The .pc file finds its prefix from where it lies, so that the same file serves /usr and any
   # other prefix the tree is installed to.
   set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  list(TRANSFORM xm_static_runtime PREPEND -l OUTPUT_VARIABLE XM_PC_LIBS_PRIVATE)
+  string(JOIN " " XM_PC_LIBS_PRIVATE ${XM_PC_LIBS_PRIVATE})
   file(RELATIVE_PATH XM_PC_PREFIX /${pc_dir} /)
   string(REGEX REPLACE "/$" "" XM_PC_PREFIX "${XM_PC_PREFIX}")
   configure_file(${PROJECT_SOURCE_DIR}/cmake/zarnex-xm.pc.in ${PROJECT_BINARY_DIR}/zarnex-xm.pc @ONLY)
