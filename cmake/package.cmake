@@ -80,18 +80,18 @@ or playing it on the sound device (zarnex-xm).")
     COPYONLY)
   set(CPACK_DEBIAN_XM-RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/packaging/xm-runtime/triggers)
   set(CPACK_DEBIAN_XM-RUNTIME_DESCRIPTION "XM tracker-music engine of the Zarnex show
-Loads XM songs from memory or from a caller's stream and renders them to
-16-bit stereo PCM, through a small C interface.
+Loads XM songs from memory and renders them to 16-bit or floating-point
+stereo PCM at any rate, through a small C interface.
 .
 This package holds the shared library.")
   set(CPACK_DEBIAN_XM-DEV_PACKAGE_SECTION libdevel)
   set(CPACK_DEBIAN_XM-DEV_DESCRIPTION "XM tracker-music engine of the Zarnex show (development files)
-Loads XM songs from memory or from a caller's stream and renders them to
-16-bit stereo PCM, through a small C interface.
+Loads XM songs from memory and renders them to 16-bit or floating-point
+stereo PCM at any rate, through a small C interface.
 .
 This package holds the header zarnex/xm.h, the static library, a CMake
-package (find_package(zarnex-xm), target zarnex::xm) and a pkg-config file
-(zarnex-xm).")
+package (find_package(zarnex-xm), targets zarnex::xm and zarnex::xm-static),
+a pkg-config file (zarnex-xm), the library's guide and an example program.")
 
   # What Debian wants beside the files: manual pages, and in each package's doc folder the
   # copyright and the changelog, compressed without a timestamp so that packs are reproducible.
@@ -127,6 +127,11 @@ package (find_package(zarnex-xm), target zarnex::xm) and a pkg-config file
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/${package}.lintian-overrides DESTINATION share/lintian/overrides
       RENAME ${package} COMPONENT ${component})
   endforeach()
+  # The library's guide and the example programs, for whoever builds on it.
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/xm-library.md DESTINATION share/doc/${CPACK_DEBIAN_XM-DEV_PACKAGE_NAME}
+    COMPONENT xm-dev)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION share/doc/${CPACK_DEBIAN_XM-DEV_PACKAGE_NAME}/examples
+    COMPONENT xm-dev)
   foreach(component IN ITEMS show xm-runtime xm-dev)
     string(TOUPPER ${component} name)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz

@@ -57,7 +57,7 @@ while read -r deb package section files; do
 done <<LIST
 $show zarnex misc $programs usr/share/man/man6/zarnex.6.gz usr/share/man/man1/zarnex-capture.1.gz usr/share/man/man1/zarnex-xm.1.gz usr/share/man/man1/zarnex-xm-play.1.gz
 $lib libzarnex-xm1 libs $libdir/libzarnex-xm.so.1 $libdir/libzarnex-xm.so.$version usr/share/lintian/overrides/libzarnex-xm1
-$dev libzarnex-xm-dev libdevel usr/include/zarnex/xm.h usr/include/zarnex/xm_version.h $libdir/libzarnex-xm.a $libdir/libzarnex-xm.so $libdir/pkgconfig/zarnex-xm.pc $libdir/cmake/zarnex-xm/zarnex-xm-config.cmake $libdir/cmake/zarnex-xm/zarnex-xm-config-version.cmake $libdir/cmake/zarnex-xm/zarnex-xm-targets.cmake $libdir/cmake/zarnex-xm/zarnex-xm-targets-release.cmake $dev_override
+$dev libzarnex-xm-dev libdevel usr/include/zarnex/xm.h usr/include/zarnex/xm_version.h $libdir/libzarnex-xm.a $libdir/libzarnex-xm.so $libdir/pkgconfig/zarnex-xm.pc $libdir/cmake/zarnex-xm/zarnex-xm-config.cmake $libdir/cmake/zarnex-xm/zarnex-xm-config-version.cmake $libdir/cmake/zarnex-xm/zarnex-xm-targets.cmake $libdir/cmake/zarnex-xm/zarnex-xm-targets-release.cmake usr/share/doc/libzarnex-xm-dev/xm-library.md usr/share/doc/libzarnex-xm-dev/examples/render_wav/CMakeLists.txt usr/share/doc/libzarnex-xm-dev/examples/render_wav/render_wav.c $dev_override
 LIST
 [ "$(dpkg-deb -f "$dev" Depends)" = "libzarnex-xm1 (= $version)" ] ||
   zx_fail "libzarnex-xm-dev Depends: $(dpkg-deb -f "$dev" Depends)"
