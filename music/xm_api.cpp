@@ -91,6 +91,12 @@ void restart(zx_player& p) {
     p.before = RowMark{};
 }
 
+// A pass that ends on a block's last frame is only seen once the next block is mixed: with a
+// count to reach, that block is mixed at once, so that the player knows it ended.
+void lookAhead(zx_player& p) {
+    if (p.passes != ZX_FOREVER && p.engine.handedOut == p.engine.blockFrames && endFrame(p) < 0) nextBlock(p);
+}
+
 bool ended(const zx_player& p) {
     const int64_t end = endFrame(p);
     return end >= 0 && p.frame >= end;
@@ -109,6 +115,7 @@ size_t handOut(zx_player& p, size_t frames, Hand hand) {
         p.frame += n;
         done += static_cast<size_t>(n);
     }
+    lookAhead(p);
     return done;
 }
 
@@ -287,10 +294,13 @@ zx_status zx_player_set_passes(zx_player* player, int passes) {
     if (!player) return ZX_ERROR_NULL;
     if (passes < 0) return ZX_ERROR_ARGUMENT;
     player->passes = passes;
-    return ZX_OK;
+    return guarded([player] {
+        lookAhead(*player);
+        return ZX_OK;
+    });
 }
 
-zx_status zx_player_set_timing(zx_player* player, zx_timing timing) {
+zx_status zx_player_set_timing(zx_player* player, int timing) {
     if (!player) return ZX_ERROR_NULL;
     if (timing != ZX_TIMING_EXACT && timing != ZX_TIMING_WHOLE_TICKS) return ZX_ERROR_ARGUMENT;
     player->exactTicks = timing == ZX_TIMING_EXACT;
