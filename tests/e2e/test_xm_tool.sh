@@ -118,6 +118,7 @@ expect_exit 1 "no XM module" "$XM" info "$ZX_TMP/text.xm"
 grep -q "does not start with the module signature" "$ZX_TMP/out.txt" || zx_fail "no reason given: $(cat "$ZX_TMP/out.txt")"
 expect_exit 1 "missing file" "$XM" render "$ZX_TMP/none.xm" "$ZX_TMP/x.wav"
 expect_exit 1 "unwritable output" "$XM" render "$SONG" "$ZX_TMP/no/such/dir/x.wav" --seconds 1
+expect_exit 1 "start beyond what a seek plays through" "$XM" render "$SONG" "$ZX_TMP/x.wav" --start 4000
 expect_exit 2 "bad option" "$XM" render "$SONG" "$ZX_TMP/x.wav" --loud
 expect_exit 2 "bad seconds" "$XM" render "$SONG" "$ZX_TMP/x.wav" --seconds zero
 expect_exit 2 "no command" "$XM"

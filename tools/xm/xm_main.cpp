@@ -113,24 +113,27 @@ int render(const std::string& path, const std::string& out, int argc, char** arg
     if (!parseRender(argc, argv, o)) return usage();
     Song song;
     if (!load(path, song)) return 1;
-    zx_player* player = nullptr;
-    if (zx_player_new(song.song, o.rate, &player) != ZX_OK) {
+    zx_player* made = nullptr;
+    if (zx_player_new(song.song, o.rate, &made) != ZX_OK) {
         std::fprintf(stderr, "zarnex-xm: out of memory\n");
         return 1;
     }
+    const std::unique_ptr<zx_player, void (*)(zx_player*)> owned(made, zx_player_free);
+    zx_player* player = owned.get();
     // The timing first: a seek replays the song with the timing set.
     zx_player_set_timing(player, timingOption(o.wholeTicks));
     zx_player_set_passes(player, o.passes);
-    if (o.start > 0 && zx_player_seek_time(player, o.start) != ZX_OK) {
-        std::fprintf(stderr, "zarnex-xm: cannot start %.3f s into the song: past what a seek may play through\n",
-                     o.start);
-        zx_player_free(player);
-        return 1;
+    if (o.start > 0) {
+        const zx_status status = zx_player_seek_time(player, o.start);
+        if (status != ZX_OK) {
+            std::fprintf(stderr, "zarnex-xm: cannot start %.3f s into the song: %s\n", o.start,
+                         status == ZX_ERROR_ARGUMENT ? "further than a seek may play through" : zx_status_text(status));
+            return 1;
+        }
     }
     WavFileWriter wav;
     if (!wav.open(out, o.rate, o.format)) {
         std::fprintf(stderr, "zarnex-xm: cannot write %s\n", out.c_str());
-        zx_player_free(player);
         return 1;
     }
     const double seconds = o.seconds > 0 ? o.seconds : longestPass * o.passes;
@@ -144,18 +147,22 @@ int render(const std::string& path, const std::string& out, int argc, char** arg
     while (written < total && !zx_player_ended(player)) {
         const size_t frames = static_cast<size_t>(std::min(chunkFrames, total - written));
         size_t n = 0;
-        if (o.format == WavSamples::f32) {
-            zx_player_render_f32(player, floatChunk, frames, &n);
+        const bool f32 = o.format == WavSamples::f32;
+        const zx_status status = f32 ? zx_player_render_f32(player, floatChunk, frames, &n)
+                                     : zx_player_render_s16(player, chunk, frames, &n);
+        if (status != ZX_OK) {
+            std::fprintf(stderr, "zarnex-xm: rendering failed: %s\n", zx_status_text(status));
+            return 1;
+        }
+        if (f32) {
             wav.write(floatChunk, static_cast<int64_t>(n));
         } else {
-            zx_player_render_s16(player, chunk, frames, &n);
             wav.write(chunk, static_cast<int64_t>(n));
         }
         written += static_cast<int64_t>(n);
     }
     if (o.seconds <= 0 && !zx_player_ended(player))
         std::fprintf(stderr, "zarnex-xm: the order list did not come round within %.0f s; stopped there\n", seconds);
-    zx_player_free(player);
     if (!wav.close()) {
         std::fprintf(stderr, "zarnex-xm: writing %s failed\n", out.c_str());
         return 1;
