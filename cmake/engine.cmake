@@ -18,19 +18,6 @@ add_library(zarnex_xm STATIC $<TARGET_OBJECTS:zarnex_xm_objects>)
 target_include_directories(zarnex_xm PUBLIC
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<BUILD_INTERFACE:${xm_generated_include}> $<INSTALL_INTERFACE:include>)
 set_target_properties(zarnex_xm PROPERTIES OUTPUT_NAME zarnex-xm EXPORT_NAME xm-static)
-# What a program linking the static library needs beside it, which a C program's link does not
-# bring: the C++ runtime the engine was compiled against, and libm. Named for the installed
-# package only: our own programs are C++ and pick their runtime themselves (zarnex-xm links it
-# statically).
-set(xm_static_runtime)
-foreach(library IN LISTS CMAKE_CXX_IMPLICIT_LINK_LIBRARIES)
-  if(library MATCHES "^(stdc\\+\\+|c\\+\\+|m)$" AND NOT library IN_LIST xm_static_runtime)
-    list(APPEND xm_static_runtime ${library})
-  endif()
-endforeach()
-foreach(library IN LISTS xm_static_runtime)
-  target_link_libraries(zarnex_xm INTERFACE $<INSTALL_INTERFACE:${library}>)
-endforeach()
 
 if(NOT WIN32 AND NOT EMSCRIPTEN)
   add_library(zarnex_xm_shared SHARED $<TARGET_OBJECTS:zarnex_xm_objects>)
@@ -60,6 +47,19 @@ if(NOT WIN32 AND NOT EMSCRIPTEN)
   set(xm_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/zarnex-xm)
   install(TARGETS zarnex_xm_shared EXPORT zarnex-xm-targets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT xm-runtime NAMELINK_COMPONENT xm-dev)
+  # What a program linking the static library needs beside it, which a C program's link does not
+  # bring: the C++ runtime the engine was compiled against, and libm. Named for the installed
+  # package only: our own programs are C++ and pick their runtime themselves (zarnex-xm links it
+  # statically).
+  set(xm_static_runtime)
+  foreach(library IN LISTS CMAKE_CXX_IMPLICIT_LINK_LIBRARIES)
+    if(library MATCHES "^(stdc\\+\\+|c\\+\\+|m)$" AND NOT library IN_LIST xm_static_runtime)
+      list(APPEND xm_static_runtime ${library})
+    endif()
+  endforeach()
+  foreach(library IN LISTS xm_static_runtime)
+    target_link_libraries(zarnex_xm INTERFACE $<INSTALL_INTERFACE:${library}>)
+  endforeach()
   install(TARGETS zarnex_xm EXPORT zarnex-xm-targets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT xm-dev)
   install(FILES ${PROJECT_SOURCE_DIR}/include/zarnex/xm.h ${xm_generated_include}/zarnex/xm_version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zarnex
     COMPONENT xm-dev)
