@@ -133,18 +133,22 @@ grep -qx "channels: 8" "$ZX_TMP/info.txt" || zx_fail "zarnex-xm info: $(cat "$ZX
 cmp -s "$ZX_TMP/capture/still-025.00s.png" "$ZX_TMP/reference/still-025.00s.png" ||
   zx_fail "the installed capture's still differs from the release tree's"
 
-# The example builds on the unpacked library packages, through find_package and through
-# pkg-config, and both builds render the song as the installed zarnex-xm does.
-example=$ZARNEX_SOURCE/examples/render_wav
+# The example the dev package ships builds on the unpacked library packages, through find_package
+# (shared and static) and through pkg-config, and every build renders the song as the installed
+# zarnex-xm does.
+example=$scratch/usr/share/doc/libzarnex-xm-dev/examples/render_wav  # as the dev package ships it
 song=$ZARNEX_SOURCE/resources/song.xm
 "$scratch/usr/bin/zarnex-xm" render "$song" "$ZX_TMP/reference.wav" --pass >/dev/null || zx_fail "installed zarnex-xm render"
-{ cmake -S "$example" -B "$ZX_TMP/example" -DCMAKE_PREFIX_PATH="$scratch/usr" && cmake --build "$ZX_TMP/example"; } \
-  >"$ZX_TMP/example.log" 2>&1 || { cat "$ZX_TMP/example.log" >&2; zx_fail "the example does not build through find_package"; }
+for static in OFF ON; do
+  { cmake -S "$example" -B "$ZX_TMP/example-$static" -DCMAKE_PREFIX_PATH="$scratch/usr" -DRENDER_WAV_STATIC=$static &&
+    cmake --build "$ZX_TMP/example-$static"; } >"$ZX_TMP/example.log" 2>&1 ||
+    { cat "$ZX_TMP/example.log" >&2; zx_fail "the example does not build through find_package (static $static)"; }
+done
 flags=$(PKG_CONFIG_PATH=$scratch/$libdir/pkgconfig pkg-config --cflags --libs zarnex-xm) ||
   zx_fail "pkg-config does not find zarnex-xm"
 # shellcheck disable=SC2086  # the flags are words
 cc "$example/render_wav.c" $flags -o "$ZX_TMP/render_wav" || zx_fail "the example does not build with: $flags"
-for program in "$ZX_TMP/example/render_wav" "$ZX_TMP/render_wav"; do
+for program in "$ZX_TMP"/example-{OFF,ON}/render_wav "$ZX_TMP/render_wav"; do
   "$program" "$song" "$ZX_TMP/example.wav" || zx_fail "$program $song"
   cmp "$ZX_TMP/example.wav" "$ZX_TMP/reference.wav" || zx_fail "$program renders other samples than zarnex-xm"
 done
