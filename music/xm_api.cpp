@@ -105,18 +105,18 @@ bool ended(const zx_player& p) {
 // Hands out up to frames frames through hand(source, offset, count) and returns how many.
 template <typename Hand>
 size_t handOut(zx_player& p, size_t frames, Hand hand) {
-    size_t done = 0;
-    while (done < frames && !ended(p)) {
-        if (p.engine.handedOut == p.engine.blockFrames) nextBlock(p);
-        int64_t n = std::min<int64_t>(static_cast<int64_t>(frames - done), p.engine.blockFrames - p.engine.handedOut);
-        if (const int64_t end = endFrame(p); end >= 0) n = std::min(n, end - p.frame);
-        hand(p.engine.mixBlock + 2 * static_cast<size_t>(p.engine.handedOut), done, static_cast<int32_t>(n));
-        p.engine.handedOut += static_cast<int32_t>(n);
-        p.frame += n;
-        done += static_cast<size_t>(n);
-    }
+    const auto left = [&p] {
+        const int64_t end = endFrame(p);
+        return end >= 0 ? end - p.frame : INT64_MAX;
+    };
+    const int64_t done = handOutFrames(
+        p.engine, static_cast<int64_t>(std::min<size_t>(frames, INT64_MAX)), [&p] { nextBlock(p); }, left,
+        [&p, hand](const float* source, int64_t offset, int32_t n) {
+            hand(source, static_cast<size_t>(offset), n);
+            p.frame += n;
+        });
     lookAhead(p);
-    return done;
+    return static_cast<size_t>(done);
 }
 
 // Plays ticks from the song's start without mixing until done(engine, rowStarted) says so after
