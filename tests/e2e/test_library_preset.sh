@@ -2,8 +2,11 @@
 # The library alone, as on a machine with nothing but the compilers, CMake and make: the preset
 # "library" configured in a scratch folder while pkg-config finds no library and every find of
 # SDL2, FreeType, OpenGL, GoogleTest and the benchmark library fails; it builds, its own tests
-# pass, and it installs the library and a zarnex-xm that renders the song from where it landed.
+# pass, and it installs the library and a zarnex-xm that renders the song from where it landed,
+# sample for sample as the release tree's zarnex-xm does.
 source "$(dirname "$0")/lib/native.sh"
+XM=$ZARNEX_BUILD_ROOT/release/tools/xm/zarnex-xm
+zx_need "$XM"
 SONG=$ZARNEX_SOURCE/resources/song.xm
 build=$ZX_TMP/build
 prefix=$ZX_TMP/prefix
@@ -47,7 +50,8 @@ LIST
 [ "$installed" = "$expected" ] || zx_fail "installed:"$'\n'"$installed"$'\n'"expected:"$'\n'"$expected"
 
 "$prefix/bin/zarnex-xm" render "$SONG" "$ZX_TMP/song.wav" --pass >/dev/null || zx_fail "the installed zarnex-xm render"
-cmp "$ZX_TMP/song.wav" "$build/tests/library/render.wav" || zx_fail "the installed zarnex-xm renders other samples"
+"$XM" render "$SONG" "$ZX_TMP/release.wav" --pass >/dev/null || zx_fail "the release tree's zarnex-xm render"
+cmp "$ZX_TMP/song.wav" "$ZX_TMP/release.wav" || zx_fail "the library alone renders other samples than the release tree"
 set +e
 "$prefix/bin/zarnex-xm" play "$SONG" >"$ZX_TMP/play.txt" 2>&1
 code=$?
