@@ -213,8 +213,7 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, i
 }  // namespace
 
 // Mixes n frames of a voice at a width the mixer chose (useMixingWidth).
-uint64_t mixVoiceFrames(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
-                        Gains g) {
+uint64_t mixVoiceFrames(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, Gains g) {
 #if defined(__x86_64__)
     const uint64_t twoFrames = uint64_t{2} << 32;
     if (width == 16 && (delta < twoFrames || ~delta + 1 < twoFrames))
@@ -255,7 +254,7 @@ bool convertsSixteen() {
 
 void convertBlock(int16_t* destination, const float* source, int frameCount) {
     if (!destination || !source || frameCount < 1) return;
-    // Every path clips before it rounds: the same result, and the conversion stays in range.
+        // Every path clips before it rounds: the same result, and the conversion stays in range.
 #if defined(__x86_64__)
     // Asked each time (a test of a flag the runtime keeps): the engine holds no state of its own
     // outside its records.

@@ -21,7 +21,6 @@ constexpr int steadyPairs = 16;
 // Adds n frames of a sample, interpolated from the 32.32 position in steps of delta and scaled by
 // the gains, into out (left, right per frame) at width 1, 4, 8 or 16 (as useMixingWidth chose);
 // returns the position after them. Every width gives the same sums.
-uint64_t mixVoiceFrames(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
-                        Gains g);
+uint64_t mixVoiceFrames(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, Gains g);
 
 }  // namespace zx
