@@ -2,7 +2,6 @@
 // with a frame-exact clock, and writes the video, the music, stills and a contact sheet.
 #include "app/entry.h"
 #include "app/show.h"
-#include "music/music.h"
 #include "tools/capture/contact_sheet.h"
 #include "platform/headless/headless.h"
 #include "tools/capture/options.h"
@@ -27,8 +26,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The music as the show plays it.
-constexpr int audioRate = defaultOutputRate;
+// The music at the show's output rate.
+constexpr int audioRate = 44100;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "zarnex-capture: %s\n", message.c_str());
@@ -104,7 +103,7 @@ int main(int argc, char** argv) {
     const int64_t audioFirst = first * audioRate / fps;
     const int64_t audioEnd = end * audioRate / fps;
     const fs::path wavPath = out / "zarnex.wav";
-    if (!writeWavFile(wavPath.string(), audioRate, renderSongAudio(audioFirst, audioEnd - audioFirst)))
+    if (!writeWavFile(wavPath.string(), audioRate, renderSongAudio(audioRate, audioFirst, audioEnd - audioFirst)))
         return fail("cannot write '" + wavPath.string() + "'");
 
     const fs::path mp4Path = out / "zarnex.mp4";
