@@ -58,9 +58,11 @@ OffscreenGl::~OffscreenGl() {
 
 std::vector<uint8_t> OffscreenGl::readPixels() const { return rgbaTopDown(readBgraBottomUp(), width_, height_); }
 
+void OffscreenGl::finish() const { glFinish(); }
+
 const std::vector<uint8_t>& OffscreenGl::readBgraBottomUp() const {
     frame_.resize(static_cast<size_t>(width_) * height_ * 4);
-    glFinish();
+    finish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // Mesa's own layout: a plain copy, where RGBA goes through a per-pixel conversion (~10 x slower).
     glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, frame_.data());

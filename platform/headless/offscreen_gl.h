@@ -16,6 +16,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // Waits until everything drawn so far is in the frame.
+    void finish() const;
     // RGBA bytes of the whole frame, top row first (as a picture is stored).
     std::vector<uint8_t> readPixels() const;
     // The frame as the software renderer stores it, BGRA bytes with the bottom row first: read
