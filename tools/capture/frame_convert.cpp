@@ -12,6 +12,10 @@ inline uint8_t blueDiff(int r, int g, int b) {
 inline uint8_t redDiff(int r, int g, int b) {
     return static_cast<uint8_t>(((112 * r - 94 * g - 18 * b + 512) >> 10) + 128);
 }
+// Luma of one row on its own: a loop over whole pixels that the compiler vectorises.
+void lumaRow(const uint8_t* __restrict bgra, int width, uint8_t* __restrict y) {
+    for (int x = 0; x < width; ++x) y[x] = luma(bgra[4 * x + 2], bgra[4 * x + 1], bgra[4 * x]);
+}
 }  // namespace
 
 void bgraBottomUpToYuv420(const uint8_t* bgra, int width, int height, uint8_t* out) {
@@ -24,17 +28,13 @@ void bgraBottomUpToYuv420(const uint8_t* bgra, int width, int height, uint8_t* o
         // Top-down row y is stored at height - 1 - y.
         const uint8_t* upper = bgra + (height - 1 - y) * row;
         const uint8_t* lower = upper - row;
-        uint8_t* yUpper = yPlane + static_cast<size_t>(y) * width;
-        uint8_t* yLower = yUpper + width;
+        lumaRow(upper, width, yPlane + static_cast<size_t>(y) * width);
+        lumaRow(lower, width, yPlane + static_cast<size_t>(y + 1) * width);
         uint8_t* u = uPlane + static_cast<size_t>(y / 2) * halfWidth;
         uint8_t* v = vPlane + static_cast<size_t>(y / 2) * halfWidth;
         for (int x = 0; x < halfWidth; ++x) {
             const uint8_t* a = upper + x * 8;
             const uint8_t* c = lower + x * 8;
-            yUpper[2 * x] = luma(a[2], a[1], a[0]);
-            yUpper[2 * x + 1] = luma(a[6], a[5], a[4]);
-            yLower[2 * x] = luma(c[2], c[1], c[0]);
-            yLower[2 * x + 1] = luma(c[6], c[5], c[4]);
             const int r = a[2] + a[6] + c[2] + c[6];
             const int g = a[1] + a[5] + c[1] + c[5];
             const int b = a[0] + a[4] + c[0] + c[4];
