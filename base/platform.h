@@ -12,7 +12,9 @@
 #include <cstdint>
 
 struct ResourceName;
+namespace zx {
 struct ResourceStream;
+}
 
 // ---- Window and swap: the show's one window with its GL context.
 class RenderWindow {
@@ -112,4 +114,4 @@ void threadYield();
 // ---- Song image: the show's song as the program carries it (an "XM" resource, a linked-in
 // array), opened through newResourceStream (music/module_source.h). Identifier 102 is the song;
 // any other name gives an empty stream.
-ResourceStream* openPlatformStream(ResourceName name);
+zx::ResourceStream* openPlatformStream(ResourceName name);

@@ -5,6 +5,8 @@
 #include "playback/song_source.h"
 #include "playback/wave_output.h"
 
+using namespace zx;
+
 namespace {
 
 // The show's one playback, program-wide as its one song and its one sound device are: the engine

@@ -11,4 +11,4 @@ void musicStart();
 void musicStop();
 // Plays an engine whose song was started at the open output's rate on the wave output; false
 // without an open output, or for an engine without a song or set up for another rate.
-bool startPlayback(Engine& engine);
+bool startPlayback(zx::Engine& engine);

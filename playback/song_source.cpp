@@ -3,6 +3,8 @@
 
 #include "base/platform.h"
 
+using namespace zx;
+
 namespace {
 
 // Program-wide as the show's song is: registered once at start-up, read by every load by name.

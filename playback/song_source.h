@@ -3,7 +3,7 @@
 #pragma once
 
 #include "music/module_source.h"
-#include "music/music.h"
+#include "music/records.h"
 #include "music/xm_loader.h"
 
 #include <cstdint>
@@ -18,11 +18,11 @@ struct ResourceName {
 
 inline constexpr uint16_t songResourceId = 102;
 
-using OpenStreamFunction = ResourceStream* (*)(ResourceName name);
-using CloseStreamFunction = void (*)(ResourceStream* stream);
-using ReadStreamFunction = int32_t (*)(void* destination, int32_t count, ResourceStream* stream);
-using SeekStreamFunction = void (*)(ResourceStream* stream, int32_t offset, int8_t whence);
-using TellStreamFunction = int32_t (*)(ResourceStream* stream);
+using OpenStreamFunction = zx::ResourceStream* (*)(ResourceName name);
+using CloseStreamFunction = void (*)(zx::ResourceStream* stream);
+using ReadStreamFunction = int32_t (*)(void* destination, int32_t count, zx::ResourceStream* stream);
+using SeekStreamFunction = void (*)(zx::ResourceStream* stream, int32_t offset, int8_t whence);
+using TellStreamFunction = int32_t (*)(zx::ResourceStream* stream);
 
 struct StreamCallbacks {
     OpenStreamFunction open;
@@ -43,12 +43,12 @@ void usePlatformSong();
 
 // The registered operations, called through these. A null stream reads 0 bytes, seeks nowhere
 // and tells 0.
-ResourceStream* registeredOpen(ResourceName name);
-void registeredClose(ResourceStream* stream);
-int32_t registeredRead(void* destination, int32_t count, ResourceStream* stream);
-void registeredSeek(ResourceStream* stream, int32_t offset, int8_t whence);
-int32_t registeredTell(ResourceStream* stream);
+zx::ResourceStream* registeredOpen(ResourceName name);
+void registeredClose(zx::ResourceStream* stream);
+int32_t registeredRead(void* destination, int32_t count, zx::ResourceStream* stream);
+void registeredSeek(zx::ResourceStream* stream, int32_t offset, int8_t whence);
+int32_t registeredTell(zx::ResourceStream* stream);
 
 // Opens the named stream through the registered operations, loads the module from it and closes
 // it; null when the stream cannot be opened or the module is refused.
-Module* loadModule(ResourceName name, LoadReport* report = nullptr);
+zx::Module* loadModule(ResourceName name, zx::LoadReport* report = nullptr);

@@ -5,7 +5,7 @@
 extern const unsigned char embeddedSong[];
 extern const std::size_t embeddedSongSize;
 
-ResourceStream* openPlatformStream(ResourceName name) {
-    if (!name.text && name.id == songResourceId) return newResourceStream(embeddedSong, embeddedSongSize);
-    return newResourceStream(nullptr, 0);
+zx::ResourceStream* openPlatformStream(ResourceName name) {
+    if (!name.text && name.id == songResourceId) return zx::newResourceStream(embeddedSong, embeddedSongSize);
+    return zx::newResourceStream(nullptr, 0);
 }

@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-ResourceStream* openPlatformStream(ResourceName name) {
+zx::ResourceStream* openPlatformStream(ResourceName name) {
     // Results are not checked: a missing resource gives an empty stream, which the loader refuses.
     HRSRC info = FindResourceA(nullptr, name.text ? name.text : MAKEINTRESOURCEA(name.id), "XM");
     HGLOBAL handle = LoadResource(nullptr, info);
     const auto* data = static_cast<const unsigned char*>(LockResource(handle));
     const DWORD size = SizeofResource(nullptr, info);
-    return newResourceStream(data, data ? size : 0);
+    return zx::newResourceStream(data, data ? size : 0);
 }

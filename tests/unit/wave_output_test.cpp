@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+using namespace zx;
+
 namespace {
 
 using Calls = std::vector<std::string>;

@@ -16,9 +16,8 @@ std::vector<int16_t> renderSongAudio(int rate, int64_t firstFrame, int64_t frame
     if (zx_song_load(embeddedSong, embeddedSongSize, &song, nullptr) != ZX_OK) return samples;
     zx_player* player = nullptr;
     if (zx_player_new(song, rate, &player) == ZX_OK) {
-        // Whole-frame ticks, as the show plays: zx_player_set_timing(player, ZX_TIMING_WHOLE_TICKS)
-        // belongs here once the interface has it (issue 32).
-        // The show plays on past the end of a pass.
+        // Whole-frame ticks and no end, as the show plays.
+        zx_player_set_timing(player, ZX_TIMING_WHOLE_TICKS);
         zx_player_set_passes(player, ZX_FOREVER);
         zx_player_seek_frame(player, firstFrame);
         zx_player_render_s16(player, samples.data(), samples.size() / 2, nullptr);
