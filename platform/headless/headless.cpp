@@ -15,7 +15,8 @@ struct RenderWindow::State {
 };
 
 RenderWindow::RenderWindow(const char*, int, int, int, bool)
-    : state_(new State{OffscreenGl(headless::config().width, headless::config().height)}) {
+    : state_(new State{
+          OffscreenGl(headless::config().width, headless::config().height, headless::config().rasterThreads)}) {
     resizeView(headless::config().width, headless::config().height);
 }
 

@@ -19,6 +19,8 @@ struct Config {
     // The offscreen drawable's size, whatever size the show asks its window for.
     int width = 1024;
     int height = 768;
+    // The software rasteriser's threads (OffscreenGl); 0: its own choice.
+    int rasterThreads = 0;
     // Frame k of the run is drawn at clock reading k / fps; the message pump ends the loop after
     // frame lastFrame. The swap advances frameIndex.
     int64_t frameIndex = 0;

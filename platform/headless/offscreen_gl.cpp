@@ -8,8 +8,11 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
-OffscreenGl::OffscreenGl(int width, int height) : width_(width), height_(height) {
+OffscreenGl::OffscreenGl(int width, int height, int rasterThreads) : width_(width), height_(height) {
+    if (rasterThreads > 0) setenv("LP_NUM_THREADS", std::to_string(rasterThreads).c_str(), 0);
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) throw "Offscreen GL: no eglGetPlatformDisplayEXT";

@@ -158,6 +158,9 @@ int main(int argc, char** argv) {
 
         const int jobs =
             static_cast<int>(std::min<size_t>(options.jobs > 0 ? options.jobs : processors(), job.segments.size()));
+        // Each worker's rasteriser gets its share of the processors: N workers with N threads each
+        // would only take turns.
+        job.rasterThreads = std::max(1, processors() / jobs);
         const int64_t start = wallNanoseconds();
         Progress progress(end - first);
         Workers workers(jobs, [&](int) { return runWorker(job, counters); });

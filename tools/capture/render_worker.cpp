@@ -34,6 +34,7 @@ int runWorker(const CaptureJob& job, WorkerCounters& counters) {
     config.fps = job.fps;
     config.width = job.width;
     config.height = job.height;
+    config.rasterThreads = job.rasterThreads;
 
     std::unique_ptr<ChildProcess> encoder;
     std::vector<uint8_t> yuv(yuv420Bytes(job.width, job.height));

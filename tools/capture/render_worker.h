@@ -17,6 +17,7 @@ struct CaptureJob {
     int fps = 60;
     int width = 1024;
     int height = 768;
+    int rasterThreads = 0;  // each worker's share of the processors
     std::vector<FrameState> timeline;
     std::vector<FrameRange> segments;
     std::string ffmpeg;                          // empty: no video
