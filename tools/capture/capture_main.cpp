@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +36,8 @@ constexpr int audioRate = 44100;
 // Segments of this many seconds: a key frame as often as the encoder placed them by itself, and
 // short enough that the last one leaves the other workers little time idle.
 constexpr int segmentSeconds = 4;
+// Set by SIGINT and SIGTERM.
+volatile std::sig_atomic_t interrupted = 0;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "zarnex-capture: %s\n", message.c_str());
@@ -165,11 +168,17 @@ int main(int argc, char** argv) {
         Progress progress(end - first);
         Workers workers(jobs, [&](int) { return runWorker(job, counters); });
 
+        // An interrupt (the workers keep the default action) ends the capture in the loop below,
+        // which cleans up after it as after a failure.
+        std::signal(SIGINT, [](int) { interrupted = 1; });
+        std::signal(SIGTERM, [](int) { interrupted = 1; });
+
         // The music from show time 0 on, cut to the captured range, while the workers draw.
         CaptureTimes times{};
+        const int64_t audioFirst = first * audioRate / fps;
         const int64_t musicStart = wallNanoseconds();
         if (!writeWavFile(wavPath.string(), audioRate,
-                          renderSongAudio(audioRate, first * audioRate / fps, (end - first) * audioRate / fps)))
+                          renderSongAudio(audioRate, audioFirst, end * audioRate / fps - audioFirst)))
             return fail("cannot write '" + wavPath.string() + "'");
         times.music = since(musicStart);
         const fs::path musicPath = segments.path / "music.m4a";
@@ -177,6 +186,7 @@ int main(int argc, char** argv) {
         if (video) musicEncoder = std::make_unique<ChildProcess>(::musicEncoder(job.ffmpeg, wavPath, musicPath), false);
 
         while (!workers.done()) {
+            if (interrupted) return fail(std::string("interrupted") + (video ? "; no video written" : ""));
             if (!workers.poll(250)) return fail(workers.failure() + (video ? "; no video written" : ""));
             progress.update(counters.frames);
         }
