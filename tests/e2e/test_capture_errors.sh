@@ -56,7 +56,7 @@ echo "an earlier capture" >"$out/zarnex.mp4"
 capture=$!
 ZX_PIDS+=($capture)
 worker=
-for _ in $(seq 200); do
+for _ in $(seq 600); do
   worker=$(pgrep -P "$capture" -x zarnex-capture | head -n 1 || true)
   [ -n "$worker" ] && pgrep -P "$worker" -x ffmpeg >/dev/null && break
   sleep 0.1
