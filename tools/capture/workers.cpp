@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,13 +61,10 @@ bool Workers::poll(int milliseconds) {
         bool reaped = false;
         for (size_t i = 0; i < pids_.size(); ++i) {
             int status = 0;
-            struct rusage usage {};
-            if (pids_[i] <= 0 || wait4(pids_[i], &status, WNOHANG, &usage) != pids_[i]) continue;
+            if (pids_[i] <= 0 || waitpid(pids_[i], &status, WNOHANG) != pids_[i]) continue;
             reaped = true;
             pids_[i] = -1;
             --running_;
-            cpuSeconds_ += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;
             failure_ = "worker " + std::to_string(i + 1) +
                        (WIFSIGNALED(status) ? " was killed by signal " + std::to_string(WTERMSIG(status)) + " (" +

@@ -37,13 +37,10 @@ public:
     bool poll(int milliseconds);
     bool done() const { return running_ == 0; }
     const std::string& failure() const { return failure_; }
-    // The CPU time of the workers reaped so far.
-    double cpuSeconds() const { return cpuSeconds_; }
 
 private:
     void stop();
     std::vector<int> pids_;
     int running_ = 0;
     std::string failure_;
-    double cpuSeconds_ = 0;
 };
