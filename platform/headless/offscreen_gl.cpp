@@ -8,8 +8,11 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
-OffscreenGl::OffscreenGl(int width, int height) : width_(width), height_(height) {
+OffscreenGl::OffscreenGl(int width, int height, int rasterThreads) : width_(width), height_(height) {
+    if (rasterThreads > 0) setenv("LP_NUM_THREADS", std::to_string(rasterThreads).c_str(), 0);
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) throw "Offscreen GL: no eglGetPlatformDisplayEXT";
@@ -58,9 +61,11 @@ OffscreenGl::~OffscreenGl() {
 
 std::vector<uint8_t> OffscreenGl::readPixels() const { return rgbaTopDown(readBgraBottomUp(), width_, height_); }
 
+void OffscreenGl::finish() const { glFinish(); }
+
 const std::vector<uint8_t>& OffscreenGl::readBgraBottomUp() const {
     frame_.resize(static_cast<size_t>(width_) * height_ * 4);
-    glFinish();
+    finish();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // Mesa's own layout: a plain copy, where RGBA goes through a per-pixel conversion (~10 x slower).
     glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, frame_.data());

@@ -7,8 +7,10 @@
 
 class OffscreenGl {
 public:
-    // Throws a message text (const char*) when no context can be made.
-    OffscreenGl(int width, int height);
+    // Throws a message text (const char*) when no context can be made. rasterThreads: how many
+    // threads the software rasteriser runs, when the environment does not say (0: its own choice,
+    // one per processor); the first context of a process decides. The pixels are the same.
+    OffscreenGl(int width, int height, int rasterThreads = 0);
     ~OffscreenGl();
     OffscreenGl(const OffscreenGl&) = delete;
     OffscreenGl& operator=(const OffscreenGl&) = delete;
@@ -16,6 +18,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // Waits until everything drawn so far is in the frame.
+    void finish() const;
     // RGBA bytes of the whole frame, top row first (as a picture is stored).
     std::vector<uint8_t> readPixels() const;
     // The frame as the software renderer stores it, BGRA bytes with the bottom row first: read

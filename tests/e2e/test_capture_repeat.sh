@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The capture is repeatable: the same options give the same still and the same music, and a
 # capture that starts later lands on the same frame a longer one reaches by rendering (the spin
-# angle of the cube star counts every frame before it). Larger frames show the same picture.
+# angle of the cube star counts every frame before it). Larger frames show the same picture. One
+# worker or two give the same video, music and stills.
 source "$(dirname "$0")/lib/native.sh"
 zx_need "$ZX_CAPTURE"
 
@@ -49,4 +50,22 @@ picture = [max(row[x * ch:x * ch + 3]) for row in wide for x in range(160, 1120)
 assert max(bars) == 0, "the bars are not black"
 assert sum(v > 24 for v in picture) > 0.01 * len(picture), "no picture between the bars"
 PY
+
+# 14 to 21 s at 30 fps: the segments 14-16, 16-20 and 20-21 s, across the first change of scene. With
+# two workers the one that drew the first segment goes on at 20 s, and the other starts afresh at
+# 16 s; with one, a single worker draws all three in a row.
+capture_jobs() {  # out dir, jobs
+  "$ZX_CAPTURE" --out "$1" --jobs "$2" --fps 30 --start 14 --end 21 --still 15.99,16,19.99,20 >"$ZX_TMP/capture.out" 2>&1 ||
+    zx_fail "capture with $2 workers: $(tail -n 3 "$ZX_TMP/capture.out")"
+  grep -q " $2 workers\?)" "$ZX_TMP/capture.out" || zx_fail "capture with $2 workers: $(tail -n 1 "$ZX_TMP/capture.out")"
+}
+capture_jobs "$ZX_TMP/one" 1
+capture_jobs "$ZX_TMP/two" 2
+frames() { ffmpeg -v error -i "$1/zarnex.mp4" -map 0:v -f framemd5 - | grep -v '^#'; }
+[ "$(frames "$ZX_TMP/one" | wc -l)" -eq 210 ] || zx_fail "one worker: $(frames "$ZX_TMP/one" | wc -l) frames, not 210"
+cmp -s <(frames "$ZX_TMP/one") <(frames "$ZX_TMP/two") || zx_fail "one and two workers decode to different frames"
+cmp -s "$ZX_TMP/one/zarnex.wav" "$ZX_TMP/two/zarnex.wav" || zx_fail "one and two workers gave different music"
+for t in 015.99 016.00 019.99 020.00; do
+  cmp -s "$ZX_TMP/one/still-${t}s.png" "$ZX_TMP/two/still-${t}s.png" || zx_fail "one and two workers: still at $t s"
+done
 echo "PASS"

@@ -1,6 +1,8 @@
 // Contact sheet layout: cells separated and framed by a dark grey gap.
 #include "tools/capture/contact_sheet.h"
 
+#include <algorithm>
+
 ContactSheet::ContactSheet(int columns, int rows, int frameWidth, int frameHeight, int scale)
     : columns_(columns),
       rows_(rows),
@@ -8,10 +10,11 @@ ContactSheet::ContactSheet(int columns, int rows, int frameWidth, int frameHeigh
       frameHeight_(frameHeight),
       scale_(scale),
       width_(columns * (frameWidth / scale) + (columns + 1) * sheetGap),
-      height_(rows * (frameHeight / scale) + (rows + 1) * sheetGap),
-      pixels_(static_cast<size_t>(width_) * height_ * 3, 48) {}
+      height_(rows * (frameHeight / scale) + (rows + 1) * sheetGap) {}
 
-void ContactSheet::place(int i, const std::vector<uint8_t>& rgba) {
+void ContactSheet::clear(uint8_t* pixels) const { std::fill(pixels, pixels + bytes(), 48); }
+
+void ContactSheet::place(uint8_t* pixels, int i, const std::vector<uint8_t>& rgba) const {
     if (i < 0 || i >= cells()) return;
     const int cellW = frameWidth_ / scale_, cellH = frameHeight_ / scale_;
     const int left = sheetGap + (i % columns_) * (cellW + sheetGap);
@@ -24,7 +27,7 @@ void ContactSheet::place(int i, const std::vector<uint8_t>& rgba) {
                 for (int dy = 0; dy < scale_; ++dy)
                     for (int dx = 0; dx < scale_; ++dx)
                         sum += rgba[((static_cast<size_t>(y) * scale_ + dy) * frameWidth_ + x * scale_ + dx) * 4 + c];
-                pixels_[((static_cast<size_t>(top) + y) * width_ + left + x) * 3 + c] =
+                pixels[((static_cast<size_t>(top) + y) * width_ + left + x) * 3 + c] =
                     static_cast<uint8_t>((sum + area / 2) / area);
             }
         }

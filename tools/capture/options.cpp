@@ -20,6 +20,9 @@ const char* const captureUsage =
     "  --still T[,T..]  write a PNG still of the frame at each show time T\n"
     "  --sheet          write contact-sheet.png: 4 x 4 stills across the range\n"
     "  --no-video       no MP4 (stills, sheet and the WAV only)\n"
+    "  --jobs N         worker processes, 1 to 256 (default: one per processor);\n"
+    "                   the output is the same for any number\n"
+    "  --profile        print where the time went, part by part\n"
     "  --help           this text\n"
     "\n"
     "Writes DIR/zarnex.mp4 (H.264 + AAC, needs ffmpeg), DIR/zarnex.wav,\n"
@@ -67,7 +70,7 @@ bool parseOptions(int argc, char** argv, CaptureOptions& options, std::string& e
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool takesValue = arg == "--out" || arg == "--fps" || arg == "--start" || arg == "--end" ||
-                                arg == "--still" || arg == "--size";
+                                arg == "--still" || arg == "--size" || arg == "--jobs";
         if (takesValue && i + 1 >= argc) {
             error = arg + " needs a value";
             return false;
@@ -80,6 +83,14 @@ bool parseOptions(int argc, char** argv, CaptureOptions& options, std::string& e
             options.video = false;
         } else if (arg == "--sheet") {
             options.sheet = true;
+        } else if (arg == "--profile") {
+            options.profile = true;
+        } else if (arg == "--jobs") {
+            if (!parseNumber(value, number) || number != std::floor(number) || number < 1 || number > 256) {
+                error = std::string("--jobs must be a whole number from 1 to 256, not '") + value + "'";
+                return false;
+            }
+            options.jobs = static_cast<int>(number);
         } else if (arg == "--out") {
             if (!*value) {
                 error = "--out needs a folder";

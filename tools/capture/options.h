@@ -14,6 +14,8 @@ struct CaptureOptions {
     std::vector<double> stills;  // show times in seconds
     bool video = true;
     bool sheet = false;
+    int jobs = 0;  // worker processes; 0: one per processor
+    bool profile = false;
     bool help = false;
 };
 

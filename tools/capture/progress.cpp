@@ -19,8 +19,11 @@ void Progress::update(int64_t done) {
     const auto now = std::chrono::steady_clock::now();
     const int tenth = static_cast<int>(done * 10 / total_);
     const bool last = done >= total_;
+    // The workers report in batches: a count already shown is not shown again.
+    if (done == lastDone_) return;
     if (tty_ ? (now - lastDraw_ < std::chrono::milliseconds(250) && !last) : (tenth == lastTenth_ && !last)) return;
     lastDraw_ = now;
+    lastDone_ = done;
     lastTenth_ = tenth;
     const double elapsed = seconds();
     const double rate = elapsed > 0 ? done / elapsed : 0;

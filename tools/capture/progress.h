@@ -15,6 +15,7 @@ private:
     int64_t total_;
     bool tty_;
     int lastTenth_ = -1;
+    int64_t lastDone_ = -1;
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point lastDraw_;
 };

@@ -1,29 +1,28 @@
-// The song rendered offline from the program's own copy, the same way the show loads it.
+// The song rendered offline from the program's own copy through the engine's public interface.
 #include "tools/capture/song_audio.h"
 
-#include "playback/song_source.h"
-#include "music/offline_render.h"
-#include "music/xm_loader.h"
+#include <zarnex/xm.h>
 
 #include <algorithm>
+#include <cstddef>
 
-using namespace zx;
+// The song linked into the program (platform/common).
+extern const unsigned char embeddedSong[];
+extern const std::size_t embeddedSongSize;
 
-std::vector<int16_t> renderSongAudio(int64_t firstFrame, int64_t frames) {
+std::vector<int16_t> renderSongAudio(int rate, int64_t firstFrame, int64_t frames) {
     std::vector<int16_t> samples(static_cast<size_t>(std::max<int64_t>(frames, 0)) * 2, 0);
-    usePlatformSong();
-    Module* module = loadModule(songResourceId);
-    Engine engine;
-    if (beginOfflineRender(engine, module)) {
-        // The engine only plays forwards: render the frames before the range and drop them.
-        std::vector<int16_t> skipped(static_cast<size_t>(defaultOutputRate) * 2);
-        for (int64_t left = firstFrame; left > 0;) {
-            const int64_t n = std::min<int64_t>(left, defaultOutputRate);
-            renderFrames(engine, skipped.data(), n);
-            left -= n;
-        }
-        renderFrames(engine, samples.data(), frames);
+    zx_song* song = nullptr;
+    if (zx_song_load(embeddedSong, embeddedSongSize, &song, nullptr) != ZX_OK) return samples;
+    zx_player* player = nullptr;
+    if (zx_player_new(song, rate, &player) == ZX_OK) {
+        // Whole-frame ticks and no end, as the show plays.
+        zx_player_set_timing(player, ZX_TIMING_WHOLE_TICKS);
+        zx_player_set_passes(player, ZX_FOREVER);
+        zx_player_seek_frame(player, firstFrame);
+        zx_player_render_s16(player, samples.data(), samples.size() / 2, nullptr);
     }
-    freeModule(module);
+    zx_player_free(player);
+    zx_song_free(song);
     return samples;
 }

@@ -4,6 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-// Interleaved 16-bit stereo at 44,100 Hz: `frames` frames from frame `firstFrame` of the song
-// played from its start. Silence when the song cannot be loaded, as in the show.
-std::vector<int16_t> renderSongAudio(int64_t firstFrame, int64_t frames);
+// Interleaved 16-bit stereo at rate: `frames` frames from frame `firstFrame` of the song played
+// from its start. Silence when the song cannot be loaded, as in the show.
+std::vector<int16_t> renderSongAudio(int rate, int64_t firstFrame, int64_t frames);

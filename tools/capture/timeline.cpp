@@ -24,3 +24,13 @@ std::vector<FrameState> showTimeline(int fps) {
 int64_t frameAt(double t, int fps, int64_t first, int64_t end) {
     return std::clamp<int64_t>(std::llround(t * fps), first, end - 1);
 }
+
+std::vector<FrameRange> splitFrames(int64_t first, int64_t end, int64_t length) {
+    std::vector<FrameRange> ranges;
+    for (int64_t k = first; k < end;) {
+        const int64_t next = std::min(end, (k / length + 1) * length);
+        ranges.push_back({k, next});
+        k = next;
+    }
+    return ranges;
+}

@@ -18,3 +18,13 @@ std::vector<FrameState> showTimeline(int fps);
 
 // The frame that shows show time t (nearest frame), within [first, end).
 int64_t frameAt(double t, int fps, int64_t first, int64_t end);
+
+// Frames [first, end) of a capture.
+struct FrameRange {
+    int64_t first;
+    int64_t end;
+};
+
+// [first, end) cut where the frame number is a multiple of length: the same cuts whatever part of
+// the show is captured and however many workers render it.
+std::vector<FrameRange> splitFrames(int64_t first, int64_t end, int64_t length);
