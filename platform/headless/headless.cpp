@@ -2,9 +2,6 @@
 #include "platform/headless/headless.h"
 
 #include "base/platform.h"
-#include "app/entry.h"
-#include "app/render_window.h"
-#include "app/show.h"
 #include "platform/headless/offscreen_gl.h"
 
 namespace headless {
@@ -17,34 +14,31 @@ std::function<void(int64_t, const std::vector<uint8_t>&)> onFrame;
 std::string failure;
 }  // namespace headless
 
-namespace {
-// Start-up draws its progress bar before the first message pump; those swaps are not show frames.
-bool looping = false;
-}  // namespace
-
 long double clockSeconds() { return captureClock(headless::frameIndex, headless::fps); }
 
 struct RenderWindow::State {
     OffscreenGl gl;
+    // Start-up draws its progress bar before the first pump; those swaps are not show frames.
+    bool looping = false;
 };
 
-RenderWindow::RenderWindow(const char*, int, int, int, bool)
+RenderWindow::RenderWindow(const char*, int, int, int, ScreenMode, WindowEvents& events)
     : state_(new State{OffscreenGl(headless::width, headless::height)}) {
-    resizeView(headless::width, headless::height);
+    reportSize(events, headless::width, headless::height);
 }
 
 RenderWindow::~RenderWindow() { delete state_; }
 
+// The captured range lies within the show, so every pass of the loop draws a show frame.
 void RenderWindow::swapBuffers() {
-    // After the last frame of the show the loop swaps once more over a frame nothing drew.
-    if (!looping || !runningShow || !scheduledScene(runningShow->time)) return;
+    if (!state_->looping) return;
     if (headless::onFrame) headless::onFrame(headless::frameIndex, state_->gl.readBgraBottomUp());
     ++headless::frameIndex;
 }
 
-bool pumpMessages() {
-    looping = true;
-    return headless::frameIndex >= headless::lastFrame;
+void RenderWindow::pumpEvents(WindowEvents& events) {
+    state_->looping = true;
+    if (headless::frameIndex >= headless::lastFrame) events.quit = true;
 }
 
-void showErrorBox(const char* text) { headless::failure = text; }
+void showErrorBox(RenderWindow*, const char* text) { headless::failure = text; }

@@ -1,7 +1,7 @@
 // The song rendered offline from the program's own copy, the same way the show loads it.
 #include "tools/capture/song_audio.h"
 
-#include "playback/song_source.h"
+#include "base/platform.h"
 #include "music/offline_render.h"
 #include "music/xm_loader.h"
 
@@ -9,8 +9,8 @@
 
 std::vector<int16_t> renderSongAudio(int64_t firstFrame, int64_t frames) {
     std::vector<int16_t> samples(static_cast<size_t>(std::max<int64_t>(frames, 0)) * 2, 0);
-    usePlatformSong();
-    Module* module = loadModule(songResourceId);
+    const ByteSpan song = songBytes();
+    Module* module = loadModuleBytes(song.data, song.size);
     Engine engine;
     if (beginOfflineRender(engine, module)) {
         // The engine only plays forwards: render the frames before the range and drop them.
