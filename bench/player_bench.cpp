@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace zx;
+
 static void playTickOnShowSong(benchmark::State& state) {
     const ByteSpan song = songBytes();
     Module* module = loadModuleBytes(song.data, song.size);

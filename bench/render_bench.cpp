@@ -12,6 +12,8 @@
 
 #include <vector>
 
+using namespace zx;
+
 namespace {
 
 constexpr int64_t secondsPerRun = 60;

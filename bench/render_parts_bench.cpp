@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+using namespace zx;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -106,14 +108,14 @@ Parts renderPass(const Module* song) {
         Clock::time_point start = Clock::now();
         std::memset(engine.mixBlock, 0, static_cast<size_t>(frames) * 2 * sizeof(float));
         parts.clear += since(start);
-        Player& p = engine.player;
+        PlayState& p = engine.player;
         int32_t left = p.samplesLeftInTick;
         for (int32_t done = 0; done < frames;) {
             if (left <= 0) {
                 start = Clock::now();
                 playTick(engine);
                 parts.player += since(start);
-                left = std::max(p.samplesPerTick, 1);
+                left = p.tickFrames;
             }
             const int32_t n = std::min(left, frames - done);
             // The floor runs after the mixer, from the state before it: the mixer meets the
@@ -145,11 +147,11 @@ double wholePass(const Module* song, bool mixing, int64_t& frames) {
     for (frames = 0; !(songPassEnded(engine) && songPassFrames(engine) <= frames) && frames < longest;
          frames += engine.blockFrames) {
         std::memset(engine.mixBlock, 0, static_cast<size_t>(engine.blockFrames) * 2 * sizeof(float));
-        Player& p = engine.player;
+        PlayState& p = engine.player;
         for (int32_t done = 0; done < engine.blockFrames;) {
             if (p.samplesLeftInTick <= 0) {
                 playTick(engine);
-                p.samplesLeftInTick = std::max(p.samplesPerTick, 1);
+                p.samplesLeftInTick = p.tickFrames;
             }
             const int32_t n = std::min(p.samplesLeftInTick, engine.blockFrames - done);
             if (mixing) mixVoices(engine.mixer, engine.mixBlock + 2 * done, n);

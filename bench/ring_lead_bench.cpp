@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+using namespace zx;
+
 namespace {
 
 std::atomic<bool> stopBusy{false};

@@ -2,9 +2,13 @@
 # link, and on Linux a shared one with a SONAME, both from the same objects. Only the C interface
 # (include/zarnex/xm.h) is exported from the shared library; our own programs link the static one
 # and use the engine's records directly.
+# The version macros come from project(): the header beside xm.h is written into the tree.
+set(xm_generated_include ${PROJECT_BINARY_DIR}/include)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/xm_version.h.in ${xm_generated_include}/zarnex/xm_version.h @ONLY)
 zarnex_target(zarnex_xm_objects OBJECT ${MUSIC_SOURCES})
 target_include_directories(zarnex_xm_objects PUBLIC
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<BUILD_INTERFACE:${xm_generated_include}>
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
 if(NOT WIN32 AND NOT EMSCRIPTEN)
   set_target_properties(zarnex_xm_objects PROPERTIES POSITION_INDEPENDENT_CODE ON
     C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
@@ -12,13 +16,14 @@ endif()
 
 add_library(zarnex_xm STATIC $<TARGET_OBJECTS:zarnex_xm_objects>)
 target_include_directories(zarnex_xm PUBLIC
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>)
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<BUILD_INTERFACE:${xm_generated_include}> $<INSTALL_INTERFACE:include>)
 set_target_properties(zarnex_xm PROPERTIES OUTPUT_NAME zarnex-xm EXPORT_NAME xm-static)
 
 if(NOT WIN32 AND NOT EMSCRIPTEN)
   add_library(zarnex_xm_shared SHARED $<TARGET_OBJECTS:zarnex_xm_objects>)
   target_include_directories(zarnex_xm_shared PUBLIC
-    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>)
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<BUILD_INTERFACE:${xm_generated_include}>
+    $<INSTALL_INTERFACE:include>)
   set_target_properties(zarnex_xm_shared PROPERTIES OUTPUT_NAME zarnex-xm EXPORT_NAME xm
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   # Proves that the engine needs nothing but the C/C++ runtime (the sanitizers' runtime is
@@ -43,7 +48,7 @@ if(NOT WIN32 AND NOT EMSCRIPTEN)
   install(TARGETS zarnex_xm_shared EXPORT zarnex-xm-targets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT xm-runtime NAMELINK_COMPONENT xm-dev)
   install(TARGETS zarnex_xm EXPORT zarnex-xm-targets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT xm-dev)
-  install(FILES ${PROJECT_SOURCE_DIR}/include/zarnex/xm.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zarnex
+  install(FILES ${PROJECT_SOURCE_DIR}/include/zarnex/xm.h ${xm_generated_include}/zarnex/xm_version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zarnex
     COMPONENT xm-dev)
   install(EXPORT zarnex-xm-targets NAMESPACE zarnex:: DESTINATION ${xm_cmake_dir} COMPONENT xm-dev)
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/zarnex-xm-config.cmake.in

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zx {
+
 // One line of an action table (null: nothing).
 template <typename Action>
 struct ActionEntry {
@@ -21,3 +23,5 @@ constexpr std::array<Action, Size> byCode(const ActionEntry<Action> (&entries)[N
     for (const ActionEntry<Action>& entry : entries) actions[entry.code] = entry.*kind;
     return actions;
 }
+
+}  // namespace zx

@@ -1,6 +1,8 @@
 // The block renderer.
 #include "music/block_renderer.h"
 
+namespace zx {
+
 bool startSong(Engine& engine, const Module* song, int rate) {
     if (!song || rate < 1000 || rate > maxOutputRate) return false;
     engine.song = song;
@@ -16,3 +18,5 @@ void renderBlock(Engine& engine, int16_t* destination) {
     mixSongBlock(engine, [](int32_t, bool) {});
     convertBlock(destination, engine.mixBlock, engine.blockFrames);
 }
+
+}  // namespace zx

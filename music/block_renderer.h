@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace zx {
+
 // Sets the engine up for rendering at rate and the song at its start; false for a null song
 // or a rate outside 1000 Hz (below, a block would hold no frame) ... maxOutputRate.
 bool startSong(Engine& engine, const Module* song, int rate = defaultOutputRate);
@@ -23,7 +25,7 @@ void mixSongBlock(Engine& engine, Watch watch) {
     const int32_t frames = engine.blockFrames;
     float* block = engine.mixBlock;
     std::memset(block, 0, static_cast<size_t>(frames) * 2 * sizeof(float));
-    Player& p = engine.player;
+    PlayState& p = engine.player;
     int32_t left = p.samplesLeftInTick;
     int32_t done = 0;
     while (done < frames) {
@@ -31,8 +33,7 @@ void mixSongBlock(Engine& engine, Watch watch) {
             const bool rowStarts = p.tick == 0;
             playTick(engine);
             watch(done, rowStarts);
-            // Read after the tick, so a tempo change applies at once; a tick has at least one frame.
-            left = std::max(p.samplesPerTick, 1);
+            left = p.tickFrames;
         }
         const int32_t n = std::min(left, frames - done);
         mixVoices(engine.mixer, block + 2 * done, n);
@@ -44,3 +45,5 @@ void mixSongBlock(Engine& engine, Watch watch) {
 
 // Mixes one block and converts it to 16-bit PCM in destination.
 void renderBlock(Engine& engine, int16_t* destination);
+
+}  // namespace zx

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace zx {
+
 void resetNote(Channel& c, const Sample& sample) {
     c.volume = sample.volume;
     c.panning = sample.panning;
@@ -36,3 +38,5 @@ int nibbleSlide(int value, uint8_t parameter, int low, int high) {
     if (parameter >> 4) return std::min(value + (parameter >> 4), high);
     return std::max(value - (parameter & 0x0F), low);
 }
+
+}  // namespace zx

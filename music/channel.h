@@ -1,7 +1,9 @@
 // What a new note and the volume steps do to a channel.
 #pragma once
 
-#include "music/music.h"
+#include "music/records.h"
+
+namespace zx {
 
 // The sample's volume and panning, envelopes, fade and modulator positions from the start.
 void resetNote(Channel& channel, const Sample& sample);
@@ -11,3 +13,5 @@ void volumeUp(Channel& channel, int amount);
 // A slide by one of a parameter's nibbles: up by the high one when it is set, otherwise down
 // by the low one, kept within low ... high.
 int nibbleSlide(int value, uint8_t parameter, int low, int high);
+
+}  // namespace zx

@@ -15,6 +15,8 @@
 #include <array>
 #include <cstddef>
 
+namespace zx {
+
 namespace {
 
 using EffectAction = void (*)(CellContext&);
@@ -159,7 +161,7 @@ void globalVolume(CellContext& e) {
 
 void globalVolumeSlideRow(CellContext& e) { remember(e.player().globalVolumeSlideMemory, e.cell.parameter); }
 void globalVolumeSlideTick(CellContext& e) {
-    Player& p = e.player();
+    PlayState& p = e.player();
     p.globalVolume = nibbleSlide(p.globalVolume, p.globalVolumeSlideMemory, 0, 64);
 }
 
@@ -378,3 +380,5 @@ void applyEffect(const std::array<EffectAction, effectCount>& actions, CellConte
 void applyRowEffect(CellContext& e) { applyEffect(rowActions, e); }
 
 void applyTickEffect(CellContext& e) { applyEffect(tickActions, e); }
+
+}  // namespace zx

@@ -3,6 +3,8 @@
 
 #include "music/engine.h"
 
+namespace zx {
+
 // Everything an effect works on for one channel in one tick.
 struct CellContext {
     Engine& engine;
@@ -16,7 +18,7 @@ struct CellContext {
     int32_t rowPeriod;
     int32_t rowPanning;
 
-    Player& player() const { return engine.player; }
+    PlayState& player() const { return engine.player; }
     const Module& song() const { return *engine.song; }
     int finetune() const { return sample.finetune + finetuneChange; }
     int x() const { return cell.parameter >> 4; }
@@ -25,3 +27,5 @@ struct CellContext {
 
 void applyRowEffect(CellContext& cell);
 void applyTickEffect(CellContext& cell);
+
+}  // namespace zx

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace zx {
+
 Engine::Engine(const Engine& other) { *this = other; }
 
 Engine& Engine::operator=(const Engine& other) {
@@ -18,3 +20,5 @@ Engine& Engine::operator=(const Engine& other) {
         if (c.voice) c.voice = mixer.voices + (c.voice - other.mixer.voices);
     return *this;
 }
+
+}  // namespace zx

@@ -5,10 +5,12 @@
 // player.h (seek, the end of a pass).
 #pragma once
 
-#include "music/music.h"
+#include "music/records.h"
 
 #include <array>
 #include <cstdint>
+
+namespace zx {
 
 // The highest output rate an engine renders at, and the frames of its blocks there.
 inline constexpr int32_t maxOutputRate = 192000;
@@ -24,7 +26,7 @@ struct SongPass {
 };
 
 // Where the song stands, and the channels the player drives.
-struct Player {
+struct PlayState {
     int32_t tick;
     int32_t speed;
     int32_t bpm;
@@ -34,8 +36,14 @@ struct Player {
     RowFlow flow;
     int32_t globalVolume;
     uint8_t globalVolumeSlideMemory;
-    int32_t samplesPerTick;
+    int32_t samplesPerTick;  // whole-frame timing: the frames below the tick's length, at least 1
     int32_t samplesLeftInTick;
+    // Exact timing keeps the tempo's time: tickLength is the tick's length in frames as 32.32
+    // fixed point, tickClock the fraction of a frame the ticks so far have left over.
+    bool exactTicks;
+    int64_t tickLength;
+    int64_t tickClock;
+    int32_t tickFrames;             // frames of the tick played last, by whichever timing
     Channel channels[maxChannels];  // channel c plays voice c or c + 32
     // Effect E5 changes a sample's finetune for this playback only: its finetune here is its
     // own plus this change (by instrument and sample slot); the song stays as loaded.
@@ -48,13 +56,13 @@ struct Mixer {
     int32_t outputRate;
     int32_t rampFrames;  // volume ramp length: 128 frames at 44,100 Hz
     float rampReciprocal;
-    int32_t width;             // frames per vector step: 4, 8 (x86-64 with AVX2) or 16 (with AVX-512)
+    int32_t width;             // frames per vector step: 1, 4, 8 or 16 (mixer.h)
     Voice voices[voiceCount];  // the mixer plays the first mixedVoices
 };
 
 struct Engine {
     const Module* song = nullptr;  // null: nothing to play
-    Player player{};
+    PlayState player{};
     Mixer mixer{};
     int32_t blockFrames = 0;  // frames per rendered block: 884 at 44,100 Hz (20 ms)
     // One block of float sums, cleared before each block is mixed into it. Offline renderers
@@ -68,3 +76,5 @@ struct Engine {
     Engine(const Engine& other);
     Engine& operator=(const Engine& other);
 };
+
+}  // namespace zx

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace zx {
+
 namespace {
 
 // The points the envelope may read: its count, clamped to the stored points so that a
@@ -85,3 +87,5 @@ void setEnvelopePosition(EnvelopeCursor& s, const Envelope& e, int tick) {
     moveAlong(s, tick - p[i].tick);
     s.level = s.value >> 16;
 }
+
+}  // namespace zx

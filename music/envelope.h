@@ -2,7 +2,9 @@
 // sustain and loop, and the jump to a given tick (effect L), both on the same 16.16 segments.
 #pragma once
 
-#include "music/music.h"
+#include "music/records.h"
+
+namespace zx {
 
 // Back to the first point at the given level, not done (a new note).
 void resetEnvelope(EnvelopeCursor& cursor, int32_t level);
@@ -12,3 +14,5 @@ void stepEnvelope(EnvelopeCursor& cursor, const Envelope& envelope, bool keyOff)
 // Places the cursor at the given tick as if it had been stepped there from the first point,
 // passing over sustain and loop.
 void setEnvelopePosition(EnvelopeCursor& cursor, const Envelope& envelope, int tick);
+
+}  // namespace zx

@@ -22,6 +22,8 @@
 #endif
 #endif
 
+namespace zx {
+
 namespace {
 
 constexpr int64_t fixedOne = int64_t{1} << 32;  // 1.0 in 32.32
@@ -501,3 +503,5 @@ void convertBlock(int16_t* destination, const float* source, int frameCount) {
         destination[i] = static_cast<int16_t>(static_cast<int32_t>((x + rounder) - rounder));
     }
 }
+
+}  // namespace zx

@@ -4,6 +4,8 @@
 
 #include "music/engine.h"
 
+namespace zx {
+
 // Sets the ramp length for an output rate (128 frames at 44,100 Hz) and turns on the wide path
 // where the processor has it.
 void setMixerRate(Mixer& mixer, int rate);
@@ -18,3 +20,5 @@ void clearVoices(Mixer& mixer);
 void mixVoices(Mixer& mixer, float* buffer, int frameCount);
 // Rounds to the nearest integer (ties to even) and clips to 16 bits, 2 x frameCount values.
 void convertBlock(int16_t* destination, const float* source, int frameCount);
+
+}  // namespace zx

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zx {
+
 namespace {
 
 // Six decimals on purpose: the sine peaks stay just below 1, so a full swing truncates to 255
@@ -90,3 +92,5 @@ void tremor(Channel& c) {
 }
 
 void advanceVibrato(Channel& c) { c.vibratoPosition = advancePosition(c.vibratoPosition, c.vibratoSpeed); }
+
+}  // namespace zx

@@ -2,7 +2,9 @@
 // vibrato, tremolo and tremor.
 #pragma once
 
-#include "music/music.h"
+#include "music/records.h"
+
+namespace zx {
 
 void autoVibrato(Channel& channel, const Instrument& instrument);
 void vibrato(Channel& channel);
@@ -10,3 +12,5 @@ void tremolo(Channel& channel);
 void tremor(Channel& channel);
 // The vibrato position's step by the speed, wrapping within -32 ... 31.
 void advanceVibrato(Channel& channel);
+
+}  // namespace zx

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+namespace zx {
+
 ResourceStream* newResourceStream(const unsigned char* data, std::size_t size) {
     const std::size_t limit = std::numeric_limits<int32_t>::max();
     return new ResourceStream{static_cast<int32_t>(std::min(size, limit)), 0, data};
@@ -44,3 +46,5 @@ ModuleReader imageReader(ResourceStream& stream) {
             },
             [](void* s) { return tellImageStream(static_cast<ResourceStream*>(s)); }};
 }
+
+}  // namespace zx

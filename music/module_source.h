@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zx {
+
 // A stream the caller hands the loader: read, seek (whence 0 start, 1 here, 2 end) and tell over
 // the caller's own state. The loader neither opens nor closes it.
 struct ModuleReader {
@@ -31,3 +33,5 @@ void seekImageStream(ResourceStream* stream, int32_t offset, int8_t whence);
 int32_t tellImageStream(ResourceStream* stream);
 // A reader over an image stream that the caller keeps.
 ModuleReader imageReader(ResourceStream& stream);
+
+}  // namespace zx

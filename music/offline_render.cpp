@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace zx {
+
 bool beginOfflineRender(Engine& engine, const Module* song, int rate) { return startSong(engine, song, rate); }
 
 void renderFrames(Engine& engine, int16_t* destination, int64_t frames) {
@@ -22,3 +24,5 @@ void renderFrames(Engine& engine, int16_t* destination, int64_t frames) {
         frames -= n;
     }
 }
+
+}  // namespace zx

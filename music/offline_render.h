@@ -6,7 +6,11 @@
 
 #include <cstdint>
 
+namespace zx {
+
 // Sets the engine up to render the song from its start at rate; false for a null song or bad rate.
 bool beginOfflineRender(Engine& engine, const Module* song, int rate = defaultOutputRate);
 // The next frames of the song, left then right per frame.
 void renderFrames(Engine& engine, int16_t* destination, int64_t frames);
+
+}  // namespace zx

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zx {
+
 namespace {
 
 // Capped so that an absurd period cannot overflow the conversion; no real pitch comes near.
@@ -46,3 +48,5 @@ int32_t frequencyOf(const Module& song, int32_t period, int32_t offset) {
                           : static_cast<int32_t>(14317056 / (static_cast<int64_t>(period) + offset));
     return std::max(f, 100);
 }
+
+}  // namespace zx

@@ -2,7 +2,9 @@
 // tone portamento, and the frequency a period gives.
 #pragma once
 
-#include "music/music.h"
+#include "music/records.h"
+
+namespace zx {
 
 int32_t linearPeriod(int note, int finetune);
 int32_t amigaPeriod(int note, int finetune);
@@ -13,3 +15,5 @@ void tonePortamento(Channel& channel);
 // The frequency of period + offset in Hz under the song's table, at least 100 Hz; the offset
 // must not cancel the period.
 int32_t frequencyOf(const Module& song, int32_t period, int32_t offset);
+
+}  // namespace zx

@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstring>
 
+namespace zx {
+
 namespace {
 
 // The pattern at an order position, or null when there is nothing that may be read: a position
@@ -55,7 +57,7 @@ struct InstrumentAndSample {
 
 // The channel's current instrument and the sample its note maps to. Anything that cannot be
 // resolved (no such instrument, an unmapped key, an empty slot) plays the empty sample.
-InstrumentAndSample lookUp(Player& p, const Module& m, const Channel& c) {
+InstrumentAndSample lookUp(PlayState& p, const Module& m, const Channel& c) {
     if (c.instrument >= m.instrumentCount || m.instruments == nullptr)
         return {&m.emptyInstrument, &emptySample, nullptr};
     const Instrument& in = m.instruments[c.instrument];
@@ -70,7 +72,7 @@ InstrumentAndSample lookUp(Player& p, const Module& m, const Channel& c) {
 // Runs work on every channel the player drives, with its cell in the row being played.
 template <typename Work>
 void forEachCell(Engine& engine, Work work) {
-    Player& p = engine.player;
+    PlayState& p = engine.player;
     const Module& m = *engine.song;
     const Pattern* pattern = patternAt(m, p.orderPosition);
     for (int channel = 0; channel < activeChannels(m); ++channel)
@@ -107,7 +109,7 @@ void stepEnvelopes(Channel& c, const Instrument& in) {
 
 // The first pass ends at the first row start that enters an order already played. Order
 // positions are bytes: the flow never names one outside the table.
-void watchPass(Player& p) {
+void watchPass(PlayState& p) {
     SongPass& pass = p.pass;
     if (pass.endFrame >= 0) return;
     const bool moving = p.flow.nextOrder >= 0;
@@ -116,7 +118,7 @@ void watchPass(Player& p) {
     played = true;
 }
 
-void startPass(Player& p, int firstOrder) {
+void startPass(PlayState& p, int firstOrder) {
     for (int order = 0; order < orderTableSize; ++order) p.pass.played[static_cast<size_t>(order)] = order < firstOrder;
     p.pass.frames = 0;
     p.pass.endFrame = -1;
@@ -176,7 +178,7 @@ void processTick(Engine& engine) {
 }  // namespace
 
 void resetSong(Engine& engine) {
-    Player& p = engine.player;
+    PlayState& p = engine.player;
     const Module& m = *engine.song;
     p.globalVolume = m.initialGlobalVolume;
     p.globalVolumeSlideMemory = 0;
@@ -185,6 +187,7 @@ void resetSong(Engine& engine) {
     p.orderPosition = 0;
     p.flow = RowFlow{-1, -1, -1, false};
     p.samplesLeftInTick = 0;
+    p.tickClock = 0;
     p.tick = 0;
     p.patternDelayTicks = 0;
     setTempo(engine, m.defaultBpm);
@@ -198,7 +201,7 @@ void resetSong(Engine& engine) {
 }
 
 void seekOrder(Engine& engine, int order) {
-    Player& p = engine.player;
+    PlayState& p = engine.player;
     const Module& m = *engine.song;
     jumpToOrder(p, m, order);
     p.flow.pendingLoopRow = -1;
@@ -209,13 +212,13 @@ void seekOrder(Engine& engine, int order) {
 }
 
 void restartSongPass(Engine& engine) {
-    Player& p = engine.player;
+    PlayState& p = engine.player;
     startPass(p, 0);
     p.pass.played[static_cast<uint8_t>(p.orderPosition)] = true;
 }
 
 void playTick(Engine& engine) {
-    Player& p = engine.player;
+    PlayState& p = engine.player;
     const Module& m = *engine.song;
     if (p.tick != 0) {
         processTick(engine);
@@ -241,10 +244,21 @@ void playTick(Engine& engine) {
         p.patternDelayTicks = 0;
         p.tick = 0;
     }
-    p.pass.frames += std::max(p.samplesPerTick, 1);
+    if (p.exactTicks) {
+        // Read after the tick, so a tempo change applies at once. A tick may have no frame here
+        // (only a header tempo far above the effects' range is that short).
+        p.tickClock += p.tickLength;
+        p.tickFrames = static_cast<int32_t>(p.tickClock >> 32);
+        p.tickClock &= 0xFFFFFFFF;
+    } else {
+        p.tickFrames = std::max(p.samplesPerTick, 1);
+    }
+    p.pass.frames += p.tickFrames;
     p.pass.ticks += 1;
 }
 
 bool songPassEnded(const Engine& engine) { return engine.player.pass.endFrame >= 0; }
 
 int64_t songPassFrames(const Engine& engine) { return engine.player.pass.endFrame; }
+
+}  // namespace zx

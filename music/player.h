@@ -4,6 +4,8 @@
 
 #include "music/engine.h"
 
+namespace zx {
+
 // One tick of the song: the row's first tick or a later one, then the tick count.
 void playTick(Engine& engine);
 // Song position, speed, tempo and global volume at the start; the channels cleared and bound
@@ -18,3 +20,5 @@ int64_t songPassFrames(const Engine& engine);
 // Watches for the end of the next pass from here, the order being played counting as played
 // (a player that loops calls it once a pass has ended).
 void restartSongPass(Engine& engine);
+
+}  // namespace zx

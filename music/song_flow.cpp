@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-void jumpToOrder(Player& player, const Module& song, int order) {
+namespace zx {
+
+void jumpToOrder(PlayState& player, const Module& song, int order) {
     // Unsigned: a negative order is outside the song too.
     player.flow.nextOrder = static_cast<unsigned>(order) < static_cast<unsigned>(songEnd(song)) ? order : 0;
     player.flow.nextRow = 0;
@@ -22,4 +24,9 @@ void setTempo(Engine& engine, int bpm) {
     const float t = static_cast<float>(bpm * 2) / 5.0f;
     const double frames = engine.mixer.outputRate * (1000.0 / t) / 1000.0;
     engine.player.samplesPerTick = std::max(static_cast<int32_t>(frames), 1);
+    // A tick is 5 / (2 x bpm) seconds; in 32.32 frames the quotient's error stays below 2^-32 of
+    // a frame a tick, so hours of ticks drift by less than a frame.
+    engine.player.tickLength = (int64_t{engine.mixer.outputRate} * 5 << 32) / (2 * bpm);
 }
+
+}  // namespace zx

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace zx {
+
 namespace {
 
 // The voice's target levels from its volume and a panning (255 = fully left).
@@ -90,3 +92,5 @@ void updateVoice(Engine& engine, Channel& c, const Sample& sample) {
 
     if (c.updateFlags & flagRestart) restartVoice(*v, 0);
 }
+
+}  // namespace zx

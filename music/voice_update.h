@@ -3,7 +3,11 @@
 
 #include "music/engine.h"
 
+namespace zx {
+
 // Carries what the channel's update flags name into its voice: a new note (on the other voice
 // of the channel's pair while the old note still sounds), volume, panning, frequency, a
 // restart from the first frame.
 void updateVoice(Engine& engine, Channel& channel, const Sample& sample);
+
+}  // namespace zx

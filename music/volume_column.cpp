@@ -7,6 +7,8 @@
 #include "music/periods.h"
 #include "music/xm_codes.h"
 
+namespace zx {
+
 namespace {
 
 using VolumeAction = void (*)(Channel&, uint8_t v);
@@ -81,3 +83,5 @@ void applyVolumeColumnRow(Channel& channel, uint8_t volume) {
 void applyVolumeColumnTick(Channel& channel, uint8_t volume) {
     if (VolumeAction action = columnTickActions[volume >> 4]) action(channel, volume);
 }
+
+}  // namespace zx

@@ -16,6 +16,8 @@
 #include <new>
 #include <vector>
 
+using namespace zx;
+
 struct zx_song {
     Module* module = nullptr;
     LoadReport report;
@@ -37,13 +39,15 @@ struct RowMark {
 struct zx_player {
     const Module* module = nullptr;
     int rate = 0;
+    bool exactTicks = true;
     Engine engine;
     int passes = 1;          // ZX_FOREVER: no end
-    int passesDone = 0;      // since the start or the last seek
     int64_t frame = 0;       // frames handed out since the start or the last seek
     int64_t frameBase = 0;   // what frame 0 is in the song, for the position
-    int64_t endFrame = -1;   // where the passes asked for end; -1 not reached yet
     int64_t blockStart = 0;  // frame of the mix block's first frame
+    // Where each pass mixed so far ended, since the start or the last seek. The song always plays
+    // on past a pass end, so a count changed at any moment ends it where that count would have.
+    std::vector<int64_t> passEnds;
     std::vector<RowMark> marks;
     RowMark before{};  // the row that was playing when the block began
 };
@@ -53,16 +57,19 @@ namespace {
 // A tick of the block being mixed: passes that end, and rows that start, at their frames.
 void tickPlayed(zx_player& p, int32_t frame, bool rowStarted) {
     Engine& engine = p.engine;
-    if (p.endFrame >= 0) return;
     if (songPassEnded(engine)) {
-        ++p.passesDone;
-        if (p.passes != ZX_FOREVER && p.passesDone >= p.passes) {
-            p.endFrame = p.blockStart + frame;
-            return;
-        }
+        p.passEnds.push_back(p.blockStart + frame);
         restartSongPass(engine);
     }
-    if (rowStarted) p.marks.push_back({frame, engine.player.orderPosition, engine.player.row, p.passesDone});
+    if (rowStarted)
+        p.marks.push_back(
+            {frame, engine.player.orderPosition, engine.player.row, static_cast<int32_t>(p.passEnds.size())});
+}
+
+// Where the passes asked for end; -1 while that is not mixed yet or never comes.
+int64_t endFrame(const zx_player& p) {
+    if (p.passes == ZX_FOREVER || p.passEnds.size() < static_cast<size_t>(p.passes)) return -1;
+    return p.passEnds[static_cast<size_t>(p.passes) - 1];
 }
 
 void nextBlock(zx_player& p) {
@@ -75,16 +82,19 @@ void nextBlock(zx_player& p) {
 
 // Back to the song's start, nothing handed out.
 void restart(zx_player& p) {
+    p.engine.player.exactTicks = p.exactTicks;
     startSong(p.engine, p.module, p.rate);
-    p.passesDone = 0;
     p.frame = 0;
     p.frameBase = 0;
-    p.endFrame = -1;
+    p.passEnds.clear();
     p.marks.clear();
     p.before = RowMark{};
 }
 
-bool ended(const zx_player& p) { return p.endFrame >= 0 && p.frame >= p.endFrame; }
+bool ended(const zx_player& p) {
+    const int64_t end = endFrame(p);
+    return end >= 0 && p.frame >= end;
+}
 
 // Hands out up to frames frames through hand(source, offset, count) and returns how many.
 template <typename Hand>
@@ -93,7 +103,7 @@ size_t handOut(zx_player& p, size_t frames, Hand hand) {
     while (done < frames && !ended(p)) {
         if (p.engine.handedOut == p.engine.blockFrames) nextBlock(p);
         int64_t n = std::min<int64_t>(static_cast<int64_t>(frames - done), p.engine.blockFrames - p.engine.handedOut);
-        if (p.endFrame >= 0) n = std::min(n, p.endFrame - p.frame);
+        if (const int64_t end = endFrame(p); end >= 0) n = std::min(n, end - p.frame);
         hand(p.engine.mixBlock + 2 * static_cast<size_t>(p.engine.handedOut), done, static_cast<int32_t>(n));
         p.engine.handedOut += static_cast<int32_t>(n);
         p.frame += n;
@@ -105,8 +115,9 @@ size_t handOut(zx_player& p, size_t frames, Hand hand) {
 // Plays ticks from the song's start without mixing until done(engine, rowStarted) says so after
 // one: the frames before that tick, or -1 when none did within the longest pass.
 template <typename Done>
-int64_t scanFromStart(const Module* module, int rate, Done done) {
+int64_t scanFromStart(const Module* module, int rate, bool exactTicks, Done done) {
     const auto engine = std::make_unique<Engine>();
+    engine->player.exactTicks = exactTicks;
     startSong(*engine, module, rate);
     const int64_t limit = int64_t{ZX_LONGEST_PASS} * rate;
     // A header tempo far above the effects' range packs ticks densely: the ticks are bounded too,
@@ -117,7 +128,7 @@ int64_t scanFromStart(const Module* module, int rate, Done done) {
         const bool rowStarts = engine->player.tick == 0;
         playTick(*engine);
         if (done(*engine, rowStarts)) return frames;
-        frames += std::max(engine->player.samplesPerTick, 1);
+        frames += engine->player.tickFrames;
     }
     return -1;
 }
@@ -137,6 +148,7 @@ template <typename Sample, typename Convert>
 zx_status renderInto(zx_player* player, Sample* out, size_t frames, size_t* rendered, Convert convert) {
     if (rendered) *rendered = 0;
     if (!player || (!out && frames > 0)) return ZX_ERROR_NULL;
+    if (frames > SIZE_MAX / (2 * sizeof(Sample))) return ZX_ERROR_ARGUMENT;
     const size_t done = handOut(*player, frames, [out, convert](const float* source, size_t offset, int32_t n) {
         convert(out + 2 * offset, source, n);
     });
@@ -158,6 +170,8 @@ zx_status guarded(Body body) {
 
 extern "C" {
 
+unsigned zx_version(void) { return ZX_VERSION; }
+
 const char* zx_status_text(int status) {
     switch (status) {
         case ZX_OK: return "no error";
@@ -178,6 +192,7 @@ zx_status zx_song_load(const void* data, size_t size, zx_song** song, const char
     return guarded([&] {
         auto loaded = std::make_unique<zx_song>();
         loaded->module = loadModuleBytes(data, size, &loaded->report);
+        if (!loaded->module && loaded->report.outOfMemory) return ZX_ERROR_MEMORY;
         if (!loaded->module) {
             if (reason) *reason = loaded->report.refusal ? loaded->report.refusal : "it is not an XM module";
             return ZX_ERROR_REFUSED;
@@ -185,6 +200,19 @@ zx_status zx_song_load(const void* data, size_t size, zx_song** song, const char
         *song = loaded.release();
         return ZX_OK;
     });
+}
+
+zx_status zx_song_probe(const void* data, size_t size, char* title, const char** reason) {
+    if (title) title[0] = 0;
+    zx_song* song = nullptr;
+    const zx_status status = zx_song_load(data, size, &song, reason);
+    if (status == ZX_OK && title) {
+        char name[21];
+        copyText(name, song->module->name);
+        std::memcpy(title, name, sizeof name);
+    }
+    zx_song_free(song);
+    return status;
 }
 
 void zx_song_free(zx_song* song) { delete song; }
@@ -230,7 +258,7 @@ zx_status zx_song_pass_frames(const zx_song* song, int rate, int64_t* frames) {
     if (!song || !frames) return ZX_ERROR_NULL;
     if (rate < ZX_RATE_MIN || rate > ZX_RATE_MAX) return ZX_ERROR_ARGUMENT;
     return guarded([&] {
-        *frames = scanFromStart(song->module, rate, [](const Engine& e, bool) { return songPassEnded(e); });
+        *frames = scanFromStart(song->module, rate, true, [](const Engine& e, bool) { return songPassEnded(e); });
         return *frames < 0 ? ZX_ERROR_ENDLESS : ZX_OK;
     });
 }
@@ -241,8 +269,8 @@ zx_status zx_player_new(const zx_song* song, int rate, zx_player** player) {
     if (!song) return ZX_ERROR_NULL;
     if (rate < ZX_RATE_MIN || rate > ZX_RATE_MAX) return ZX_ERROR_ARGUMENT;
     return guarded([&] {
-        // Default-initialised: the engine's blocks are written before they are read, and zeroing
-        // a hundred kilobytes would be most of a short render's cost.
+        // Default-initialised: the engine's mix block is written before it is read, and zeroing
+        // it would be most of a short render's cost.
         std::unique_ptr<zx_player> made(new zx_player);
         made->module = song->module;
         made->rate = rate;
@@ -259,7 +287,14 @@ zx_status zx_player_set_passes(zx_player* player, int passes) {
     if (!player) return ZX_ERROR_NULL;
     if (passes < 0) return ZX_ERROR_ARGUMENT;
     player->passes = passes;
-    if (passes != ZX_FOREVER && player->passesDone >= passes && player->endFrame < 0) player->endFrame = player->frame;
+    return ZX_OK;
+}
+
+zx_status zx_player_set_timing(zx_player* player, zx_timing timing) {
+    if (!player) return ZX_ERROR_NULL;
+    if (timing != ZX_TIMING_EXACT && timing != ZX_TIMING_WHOLE_TICKS) return ZX_ERROR_ARGUMENT;
+    player->exactTicks = timing == ZX_TIMING_EXACT;
+    player->engine.player.exactTicks = player->exactTicks;
     return ZX_OK;
 }
 
@@ -288,16 +323,16 @@ zx_status zx_player_seek_order(zx_player* player, int order) {
         seekOrder(p.engine, order);
         // The rest of the block was mixed from where the song stood before.
         p.engine.handedOut = p.engine.blockFrames;
-        p.passesDone = 0;
-        p.endFrame = -1;
+        p.passEnds.clear();
         p.marks.clear();
         p.before = RowMark{0, order, 0, 0};
         // The time shown is where the order starts in a pass from the top (0 when it does not).
         bool reached = false;
-        const int64_t start = scanFromStart(p.module, p.rate, [order, &reached](const Engine& e, bool rowStarted) {
-            reached = rowStarted && e.player.orderPosition == order && !songPassEnded(e);
-            return reached || songPassEnded(e);
-        });
+        const int64_t start =
+            scanFromStart(p.module, p.rate, p.exactTicks, [order, &reached](const Engine& e, bool rowStarted) {
+                reached = rowStarted && e.player.orderPosition == order && !songPassEnded(e);
+                return reached || songPassEnded(e);
+            });
         p.frameBase = (reached ? start : 0) - p.frame;
         return ZX_OK;
     });
@@ -305,7 +340,9 @@ zx_status zx_player_seek_order(zx_player* player, int order) {
 
 zx_status zx_player_seek_frame(zx_player* player, int64_t frame) {
     if (!player) return ZX_ERROR_NULL;
-    if (frame < 0) return ZX_ERROR_ARGUMENT;
+    // The seek renders its way there: the distance is bounded so that it costs seconds at most.
+    const double passes = player->passes == ZX_FOREVER ? 1.0 : player->passes;
+    if (frame < 0 || static_cast<double>(frame) > passes * ZX_LONGEST_PASS * player->rate) return ZX_ERROR_ARGUMENT;
     restart(*player);
     while (player->frame < frame && !ended(*player)) {
         const size_t chunk = static_cast<size_t>(std::min<int64_t>(frame - player->frame, INT32_MAX));

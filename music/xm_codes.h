@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace zx {
+
 // Effect numbers as stored in a cell (the one-character names: 10 = A ... 35 = Z).
 enum XmEffect : uint8_t {
     effectArpeggio = 0,
@@ -118,3 +120,5 @@ inline constexpr uint16_t linearFrequencies = 1;
 inline constexpr uint8_t noteCount = 96;
 inline constexpr uint8_t fileNoteKeyOff = 97;
 inline constexpr uint8_t noteKeyOff = 255;
+
+}  // namespace zx

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
+
+namespace zx {
 
 namespace {
 
@@ -102,9 +105,18 @@ void decodeCell(PackedBytes& in, PatternCell& cell) {
     if (cell.instrument > maxInstruments) cell.instrument = 0;
 }
 
+// The loader allocates without throwing (the size-optimised builds compile it without
+// exceptions): a failed allocation is noted in the report and refuses the file.
+template <typename T>
+T* allocate(FieldReader& in, size_t count) {
+    T* p = new (std::nothrow) T[count]{};
+    if (!p) in.report.outOfMemory = true;
+    return p;
+}
+
 // Cells are allocated for at least one row, so that row 0 of any pattern can be read.
-PatternCell* allocateCells(int rows, int channels) {
-    return new PatternCell[static_cast<size_t>(std::max(rows, 1)) * static_cast<size_t>(channels)]{};
+PatternCell* allocateCells(FieldReader& in, int rows, int channels) {
+    return allocate<PatternCell>(in, static_cast<size_t>(std::max(rows, 1)) * static_cast<size_t>(channels));
 }
 
 void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
@@ -127,10 +139,11 @@ void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
             pattern.rows = rows;
             // A pattern without data has no cells: its rows play as empty ones.
             if (packedSize != 0) {
-                PatternCell* cells = allocateCells(rows, channels);
+                PatternCell* cells = allocateCells(in, rows, channels);
                 pattern.cells = cells;
                 const size_t size = static_cast<size_t>(std::min<int64_t>(packedSize, in.remaining()));
-                std::unique_ptr<uint8_t[]> packed(new uint8_t[size]);
+                std::unique_ptr<uint8_t[]> packed(cells ? allocate<uint8_t>(in, size) : nullptr);
+                if (!packed) return;
                 in.bytes(packed.get(), static_cast<int32_t>(size));
                 PackedBytes packedCells(std::move(packed), size);
                 for (int i = 0; i < rows * channels; ++i) decodeCell(packedCells, cells[i]);
@@ -168,7 +181,11 @@ struct SampleHeader {
 
 SampleHeader readSampleHeader(FieldReader& in) {
     in.part = LoadPart::sampleHeader;
-    Sample* s = new Sample{};
+    Sample* s = new (std::nothrow) Sample{};
+    if (!s) {
+        in.report.outOfMemory = true;
+        return {nullptr, 8};
+    }
     s->length = in.u32();
     s->loopStart = in.u32();
     s->loopLength = in.u32();
@@ -220,9 +237,10 @@ void readSampleData(FieldReader& in, SampleHeader header) {
     if (s->length == 0) return;
     const size_t frames = s->length;
     const size_t bytes = frames * static_cast<size_t>(bytesPerFrame);
-    std::unique_ptr<uint8_t[]> stored(new uint8_t[bytes]);
+    std::unique_ptr<uint8_t[]> stored(allocate<uint8_t>(in, bytes));
+    if (stored) s->data = allocate<int16_t>(in, frames + 8);
+    if (!s->data) return;
     in.bytes(stored.get(), static_cast<int32_t>(bytes));
-    s->data = new int16_t[frames + 8]{};
     // Deltas are summed in 16 bits; 8-bit values widened first give the same frames.
     uint16_t sum = 0;
     for (size_t k = 0; k < frames; ++k) {
@@ -282,13 +300,14 @@ bool readInstrument(FieldReader& in, Instrument& instrument, int number) {
     for (int i = 0; i < count; ++i) {
         in.reading(in.report.pattern, number, i + 1);
         headers[i] = readSampleHeader(in);
+        if (!headers[i].sample) return false;
         instrument.samples[i] = headers[i].sample;
     }
     for (int i = 0; i < count; ++i) {
         in.reading(in.report.pattern, number, i + 1);
         readSampleData(in, headers[i]);
     }
-    return true;
+    return !in.report.outOfMemory;
 }
 
 bool parseModule(Module* module, const ModuleReader& reader, LoadReport& report) {
@@ -314,7 +333,7 @@ bool parseModule(Module* module, const ModuleReader& reader, LoadReport& report)
     const int storedPatterns = in.u16();
     const int instruments = in.u16();
     module->flags = in.u16();
-    module->defaultSpeed = static_cast<int16_t>(in.u16());
+    module->defaultSpeed = in.u16();
     const int bpm = in.u16();
     in.bytes(module->orderTable, sizeof module->orderTable);
     in.seekTo(60 + headerSize);
@@ -333,10 +352,13 @@ bool parseModule(Module* module, const ModuleReader& reader, LoadReport& report)
     for (int i = 0; i < module->songLength; ++i)
         if (module->orderTable[i] >= module->usedPatterns) module->usedPatterns = module->orderTable[i] + 1;
     module->patternCount = std::max(module->usedPatterns, std::min(storedPatterns, maxPatterns));
-    module->patterns = new Pattern[static_cast<size_t>(module->patternCount)]{};
+    module->patterns = allocate<Pattern>(in, static_cast<size_t>(module->patternCount));
+    if (!module->patterns) return false;
     readPatterns(in, module, storedPatterns);
+    if (report.outOfMemory) return false;
 
-    module->instruments = new Instrument[static_cast<size_t>(module->instrumentCount)]{};
+    module->instruments = allocate<Instrument>(in, static_cast<size_t>(module->instrumentCount));
+    if (!module->instruments) return false;
     for (int i = 0; i < module->instrumentCount; ++i) {
         in.reading(report.pattern, i + 1, 0);
         if (!readInstrument(in, module->instruments[i], i + 1)) return false;
@@ -348,9 +370,16 @@ bool parseModule(Module* module, const ModuleReader& reader, LoadReport& report)
 
 Module* readModule(const ModuleReader& reader, LoadReport* report) {
     LoadReport ignored;
-    Module* module = new Module{};
-    if (parseModule(module, reader, report ? *report : ignored)) return module;
+    LoadReport& r = report ? *report : ignored;
+    Module* module = new (std::nothrow) Module{};
+    if (!module) {
+        r = LoadReport{};
+        r.outOfMemory = true;
+    } else if (parseModule(module, reader, r)) {
+        return module;
+    }
     freeModule(module);
+    if (r.outOfMemory) r.refusal = "there is not enough memory to load it";
     return nullptr;
 }
 
@@ -378,3 +407,5 @@ bool freeModule(Module* module) {
     delete module;
     return true;
 }
+
+}  // namespace zx

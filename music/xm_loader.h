@@ -2,7 +2,9 @@
 #pragma once
 
 #include "music/module_source.h"
-#include "music/music.h"
+#include "music/records.h"
+
+namespace zx {
 
 // What a parse found, for tools that explain a file. A file that ends before the data it
 // declares still loads (missing bytes read as zeros); where it ended is kept here.
@@ -13,6 +15,7 @@ struct LoadReport {
     int pattern = -1;                   // the pattern being read there (from 0) ...
     int instrument = 0;                 // ... or the instrument (from 1; 0: none yet)
     int sample = 0;                     // and its sample (from 1; 0: the instrument's own header)
+    bool outOfMemory = false;           // refused because an allocation failed
 };
 
 // Parses the module the reader reads, from the stream's start; null when it is refused. What the
@@ -29,3 +32,5 @@ inline constexpr int maxPatterns = 256;  // order entries are bytes
 inline constexpr int maxRows = 256;
 inline constexpr int maxSamples = sampleSlots;
 inline constexpr int minHeaderBpm = firstTempo;
+
+}  // namespace zx

@@ -5,6 +5,8 @@
 #include "music/block_renderer.h"
 #include "music/xm_loader.h"
 
+using namespace zx;
+
 namespace {
 void renderEngineBlock(void* engine, int16_t* destination, int32_t) {
     renderBlock(*static_cast<Engine*>(engine), destination);

@@ -8,8 +8,8 @@
 // that plays the song on it, and the song.
 struct ShowMusic {
     WaveOutput output;
-    Engine engine;
-    Module* song = nullptr;
+    zx::Engine engine;
+    zx::Module* song = nullptr;
 };
 
 enum class MusicStatus : unsigned char {
@@ -26,4 +26,4 @@ MusicStatus musicStart(ShowMusic& music);
 void musicStop(ShowMusic& music);
 // Plays an engine whose song was started at the output's rate on the output; false without an
 // open output, or for an engine without a song or set up for another rate.
-bool playEngine(WaveOutput& output, Engine& engine);
+bool playEngine(WaveOutput& output, zx::Engine& engine);

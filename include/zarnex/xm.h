@@ -1,8 +1,16 @@
-/* Zarnex XM engine: loads XM modules and renders them to interleaved stereo PCM.
+/* SPDX-License-Identifier: MIT
+ *
+ * Zarnex XM engine: loads XM modules and renders them to interleaved stereo PCM.
  *
  * A song is loaded once and read only from then on; any number of players render it, each at
  * its own output rate. Rendering is deterministic: the same song, rate and calls give the same
- * samples on every machine.
+ * samples on every build of the same machine kind and C library (the vibrato tables and the
+ * mixer's few transcendental values come from the C library's sin and pow).
+ *
+ * Time: a tick lasts 2.5 / tempo seconds. By default a player keeps that time exactly: a tick's
+ * frames come from integer arithmetic that carries the remainder, so one pass lasts the same at
+ * every output rate, within a frame. ZX_TIMING_WHOLE_TICKS gives every tick the whole number of
+ * frames below its length instead (the timing of the Zarnex show itself).
  *
  * Threads: any function may be called from any thread. A loaded song may be shared by players
  * on several threads at once; free it only after its last player. One player must not be used
@@ -16,6 +24,11 @@
 
 #include <stddef.h>
 #include <stdint.h>
+
+#include "zarnex/xm_version.h" /* ZX_VERSION_MAJOR, ZX_VERSION_MINOR, ZX_VERSION_PATCH */
+
+/* The version as one number that grows with every release. */
+#define ZX_VERSION (ZX_VERSION_MAJOR << 16 | ZX_VERSION_MINOR << 8 | ZX_VERSION_PATCH)
 
 #if defined(_WIN32)
 #define ZX_API
@@ -44,6 +57,12 @@ typedef enum zx_status {
 #define ZX_FOREVER 0         /* a pass count: play the song without end */
 #define ZX_LONGEST_PASS 3600 /* seconds (and a thousand ticks a second): a pass measured no further */
 
+/* How a player turns ticks into frames. */
+typedef enum zx_timing {
+    ZX_TIMING_EXACT = 0,      /* the default: the tempo's time exactly, the remainder carried */
+    ZX_TIMING_WHOLE_TICKS = 1 /* every tick the whole frames below its length */
+} zx_timing;
+
 /* Where a file that ends before the data it declares ran out of bytes. */
 typedef enum zx_part {
     ZX_PART_NONE = 0, /* the file is whole */
@@ -66,8 +85,8 @@ typedef struct zx_song_info {
     int instruments;
     int samples;              /* over all instruments */
     int linear_frequencies;   /* 1 linear frequency table, 0 the period table */
-    int speed;                /* ticks per row at the start */
-    int bpm;                  /* tempo at the start */
+    int speed;                /* ticks per row at the start, as the header has it: 0 ... 65535 (0 plays as 1) */
+    int bpm;                  /* tempo at the start: the header's, kept within 32 ... 32767 */
     zx_part truncated;        /* where the bytes ran out; ZX_PART_NONE for a whole file */
     int truncated_pattern;    /* ... the pattern being read there (from 0) */
     int truncated_instrument; /* ... or the instrument (from 1; 0 none yet) */
@@ -85,6 +104,9 @@ typedef struct zx_position {
     double seconds; /* frame / rate */
 } zx_position;
 
+/* The library's version at run time, as ZX_VERSION packs it. */
+ZX_API unsigned zx_version(void);
+
 /* A text for a status code (any number: an unknown one has a text too); never null. */
 ZX_API const char* zx_status_text(int status);
 
@@ -92,6 +114,10 @@ ZX_API const char* zx_status_text(int status);
  * new song; otherwise *song is null and, when reason is given, *reason says why in a static
  * text (ZX_ERROR_REFUSED: what the file lacks). */
 ZX_API zx_status zx_song_load(const void* data, size_t size, zx_song** song, const char** reason);
+/* Whether size bytes are an XM module the engine accepts, keeping nothing: ZX_OK and, when title
+ * is given (21 chars), the song's title as zx_song_info has it; otherwise the status zx_song_load
+ * would give, title empty and *reason (when given) the same reason. */
+ZX_API zx_status zx_song_probe(const void* data, size_t size, char* title, const char** reason);
 /* Frees a song and its data; nothing for null. Its players must be freed first. */
 ZX_API void zx_song_free(zx_song* song);
 /* The song's facts into *info. */
@@ -100,8 +126,8 @@ ZX_API zx_status zx_song_get_info(const zx_song* song, zx_song_info* info);
 ZX_API int zx_song_order(const zx_song* song, int order);
 /* The rows of a pattern, or ZX_ERROR_NULL / ZX_ERROR_ARGUMENT. */
 ZX_API int zx_song_pattern_rows(const zx_song* song, int pattern);
-/* The frames of one pass from the start at rate: what a player with one pass renders
- * (ZX_ERROR_ENDLESS when the order list does not come round within ZX_LONGEST_PASS seconds). */
+/* The frames of one pass from the start at rate: what a player with one pass and the default
+ * timing renders (ZX_ERROR_ENDLESS when the order list does not come round within ZX_LONGEST_PASS seconds). */
 ZX_API zx_status zx_song_pass_frames(const zx_song* song, int rate, int64_t* frames);
 
 /* A player of song at rate (ZX_RATE_MIN ... ZX_RATE_MAX), at the start of the song, playing
@@ -110,12 +136,17 @@ ZX_API zx_status zx_player_new(const zx_song* song, int rate, zx_player** player
 /* Frees a player; nothing for null. */
 ZX_API void zx_player_free(zx_player* player);
 /* How many passes through the order list to play: 1 (the default), N, or ZX_FOREVER. Counted
- * from the start or the last seek; a count already played ends the song at once. */
+ * from the start or the last seek, at any moment as if it had been set then: a count already
+ * played ends the song at once (or, once it ended, a higher one plays on from there). */
 ZX_API zx_status zx_player_set_passes(zx_player* player, int passes);
+/* The timing of the ticks from the next one on (ZX_TIMING_EXACT by default); a seek replays the
+ * song with the timing set. ZX_ERROR_ARGUMENT for another value. */
+ZX_API zx_status zx_player_set_timing(zx_player* player, zx_timing timing);
 /* 1 once the passes asked for have all been rendered, 0 before, ZX_ERROR_NULL for null. */
 ZX_API int zx_player_ended(const zx_player* player);
 /* Renders up to frames stereo frames (left, right) into out; *rendered (when given) is how many
- * came before the song ended. The rest of out is filled with silence. */
+ * came before the song ended. The rest of out is filled with silence. ZX_ERROR_ARGUMENT when
+ * frames stereo frames would not fit in a size_t of bytes. */
 ZX_API zx_status zx_player_render_s16(zx_player* player, int16_t* out, size_t frames, size_t* rendered);
 /* The same as 32-bit floats in -1 ... 1: the 16-bit samples divided by 32768, within rounding. */
 ZX_API zx_status zx_player_render_f32(zx_player* player, float* out, size_t frames, size_t* rendered);
@@ -124,7 +155,10 @@ ZX_API zx_status zx_player_render_f32(zx_player* player, float* out, size_t fram
 ZX_API zx_status zx_player_seek_order(zx_player* player, int order);
 /* Goes to a frame of the song as played from the start: what renders next is, sample for
  * sample, what a player rendering from the start gives from that frame on. Costs a render of
- * the song up to there (without output); the pass count starts again from the start. */
+ * the song up to there (without output); the pass count starts again from the start. A frame
+ * beyond ZX_LONGEST_PASS seconds times the passes asked for (one for ZX_FOREVER) is
+ * ZX_ERROR_ARGUMENT, so that a seek costs seconds at most; past the end of the passes the
+ * player has ended. */
 ZX_API zx_status zx_player_seek_frame(zx_player* player, int64_t frame);
 /* The same for a time in seconds (the frame nearest to seconds x rate). */
 ZX_API zx_status zx_player_seek_time(zx_player* player, double seconds);

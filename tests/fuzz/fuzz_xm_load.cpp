@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace zx;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     freeModule(loadModuleBytes(data, size));
     return 0;

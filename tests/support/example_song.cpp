@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace zx;
+
 namespace {
 
 XmInstrument sineLead() {

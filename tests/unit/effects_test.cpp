@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace zx;
+
 namespace {
 
 Channel& ch() { return SongPlayer::latest().channel(0); }

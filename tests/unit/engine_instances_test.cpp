@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace zx;
+
 namespace {
 
 std::vector<int16_t> renderAlone(const Module* song, int64_t frames, int rate = 44100) {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace zx;
+
 namespace {
 
 // A sample over its own frames, with the loader's guard frames after the end.

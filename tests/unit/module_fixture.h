@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace zx {
+
 struct ModuleDeleter {
     void operator()(Module* m) const { freeModule(m); }
 };
@@ -61,3 +63,5 @@ inline void put16(std::vector<uint8_t>& bytes, size_t at, uint16_t v) {
     bytes[at] = static_cast<uint8_t>(v);
     bytes[at + 1] = static_cast<uint8_t>(v >> 8);
 }
+
+}  // namespace zx

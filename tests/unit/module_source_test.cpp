@@ -8,6 +8,8 @@
 #include <array>
 #include <cstring>
 
+using namespace zx;
+
 extern const unsigned char embeddedSong[];
 extern const std::size_t embeddedSongSize;
 

@@ -5,13 +5,15 @@
 
 #include "music/block_renderer.h"
 #include "music/engine.h"
-#include "music/music.h"
+#include "music/records.h"
 #include "music/player.h"
 #include "music/xm_loader.h"
 #include "tools/common/xm_writer.h"
 
 #include <stdexcept>
 #include <vector>
+
+namespace zx {
 
 class SongPlayer {
 public:
@@ -37,7 +39,7 @@ public:
 
     Module& module() { return *module_; }
     Engine& engine() { return engine_; }
-    Player& player() { return engine_.player; }
+    PlayState& player() { return engine_.player; }
     Channel& channel(int c) { return engine_.player.channels[c]; }
     Instrument& instrument(int number) { return module_->instruments[number - 1]; }
     const Sample& sample(int instrumentNumber, int slot) { return *instrument(instrumentNumber).samples[slot]; }
@@ -98,3 +100,5 @@ inline XmPattern testPattern(int rows, int channels, std::initializer_list<CellA
     for (const CellAt& c : cells) p.cells[static_cast<size_t>(c.row) * channels + c.channel] = c.cell;
     return p;
 }
+
+}  // namespace zx

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+using namespace zx;
+
 namespace {
 
 using Position = std::pair<int, int>;  // order position, row

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using namespace zx;
+
 namespace {
 
 std::vector<int16_t> render(const std::vector<uint8_t>& file, int64_t frames) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace zx;
+
 namespace {
 
 // Four-row patterns at speed 1: each row is one 882-frame tick.

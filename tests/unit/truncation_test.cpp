@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace zx;
+
 namespace {
 
 // A stretch of the file and what the loader is reading there.

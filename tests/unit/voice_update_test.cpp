@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace zx;
+
 namespace {
 
 // A clean channel on voice 3 of a cleared voice table, at full volume, panning and level.

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+using namespace zx;
+
 namespace {
 
 using Calls = std::vector<std::string>;

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+using namespace zx;
+
 namespace {
 
 constexpr int rate = 44100;

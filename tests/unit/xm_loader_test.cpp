@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace zx;
+
 namespace {
 
 constexpr size_t firstPattern = 336;  // 60 + the header size the writer uses

@@ -2,7 +2,7 @@
 // with a frame-exact clock, and writes the video, the music, stills and a contact sheet.
 #include "app/entry.h"
 #include "app/show.h"
-#include "music/music.h"
+#include "music/records.h"
 #include "tools/capture/contact_sheet.h"
 #include "platform/headless/headless.h"
 #include "tools/capture/options.h"
@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 // The music as the show plays it.
-constexpr int audioRate = defaultOutputRate;
+constexpr int audioRate = zx::defaultOutputRate;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "zarnex-capture: %s\n", message.c_str());

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace zx;
+
 std::vector<int16_t> renderSongAudio(int64_t firstFrame, int64_t frames) {
     std::vector<int16_t> samples(static_cast<size_t>(std::max<int64_t>(frames, 0)) * 2, 0);
     const ByteSpan song = songBytes();

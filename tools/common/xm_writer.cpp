@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+using namespace zx;
+
 namespace {
 
 class ByteWriter {

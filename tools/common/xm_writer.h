@@ -14,7 +14,7 @@ struct XmSample {
     std::vector<int16_t> frames;
     bool sixteenBit = false;                 // 8-bit stores frames >> 8
     uint32_t loopStart = 0, loopLength = 0;  // in frames
-    uint8_t loopType = fileLoopNone;         // fileLoopNone, fileLoopForward or fileLoopPingPong
+    uint8_t loopType = zx::fileLoopNone;     // fileLoopNone, fileLoopForward or fileLoopPingPong
     uint8_t volume = 64;
     int8_t finetune = 0;
     uint8_t panning = 128;

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string_view>
 
+using namespace zx;
+
 namespace {
 
 constexpr int songChannels = 8;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace zx;
+
 namespace {
 
 // Drums and noises are made at this rate: an octave above the 8363 Hz that C-4 plays at, so

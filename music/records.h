@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace zx {
+
 inline constexpr int maxChannels = 32;
 inline constexpr int voiceCount = 256;
 inline constexpr int mixedVoices = 64;
@@ -95,7 +97,7 @@ struct Module {
     int32_t patternCount;
     int16_t instrumentCount;
     uint16_t flags;  // linearFrequencies
-    int16_t defaultSpeed;
+    uint16_t defaultSpeed;
     int16_t defaultBpm;
     uint8_t orderTable[orderTableSize];
     uint8_t initialGlobalVolume;
@@ -189,3 +191,5 @@ struct Channel {
     uint8_t fineVolumeSlideMemory;
     uint8_t finePortaUpMemory, finePortaDownMemory;
 };
+
+}  // namespace zx
