@@ -2,9 +2,11 @@
 // implements each function below (render_window.cpp, clock.cpp, ...), listed in its cmake/ file.
 // The ports: win32 (the shipped program), sdl (native Linux), web (the page), headless (the
 // capture tool; it shares the sdl text and thread units) and the test platform (tests/support);
-// platform/common holds what several of them share. A port keeps its state in the objects it
-// hands out (the window, the sound device, a thread), not program-wide, and never calls into the
-// show: its pump fills an events record that the show applies to itself.
+// platform/common holds what several of them share. A port keeps its state in the records it
+// hands out (the window, the sound device, a thread) rather than program-wide (the Windows
+// clock's choice of source and its window procedure's way to the pump's events record are the
+// exceptions), and never calls into the show: its pump fills an events record that the show
+// applies to itself.
 // The platform also owns the program's entry point (WinMain, main, the page's callbacks), which
 // runs the show through app/entry.h.
 #pragma once
