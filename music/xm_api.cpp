@@ -91,6 +91,12 @@ void restart(zx_player& p) {
     p.before = RowMark{};
 }
 
+// A pass that ends on a block's last frame is only seen once the next block is mixed: with a
+// count to reach, that block is mixed at once, so that the player knows it ended.
+void lookAhead(zx_player& p) {
+    if (p.passes != ZX_FOREVER && p.engine.handedOut == p.engine.blockFrames && endFrame(p) < 0) nextBlock(p);
+}
+
 bool ended(const zx_player& p) {
     const int64_t end = endFrame(p);
     return end >= 0 && p.frame >= end;
@@ -109,6 +115,7 @@ size_t handOut(zx_player& p, size_t frames, Hand hand) {
         p.frame += n;
         done += static_cast<size_t>(n);
     }
+    lookAhead(p);
     return done;
 }
 
@@ -143,20 +150,6 @@ void copyText(char (&destination)[21], const char (&source)[20]) {
     destination[length] = 0;
 }
 
-// Renders into out through convert(destination, source, frames), silence after the song's end.
-template <typename Sample, typename Convert>
-zx_status renderInto(zx_player* player, Sample* out, size_t frames, size_t* rendered, Convert convert) {
-    if (rendered) *rendered = 0;
-    if (!player || (!out && frames > 0)) return ZX_ERROR_NULL;
-    if (frames > SIZE_MAX / (2 * sizeof(Sample))) return ZX_ERROR_ARGUMENT;
-    const size_t done = handOut(*player, frames, [out, convert](const float* source, size_t offset, int32_t n) {
-        convert(out + 2 * offset, source, n);
-    });
-    std::fill(out + 2 * done, out + 2 * frames, Sample{0});
-    if (rendered) *rendered = done;
-    return ZX_OK;
-}
-
 template <typename Body>
 zx_status guarded(Body body) {
     try {
@@ -164,6 +157,23 @@ zx_status guarded(Body body) {
     } catch (const std::bad_alloc&) {
         return ZX_ERROR_MEMORY;
     }
+}
+
+// Renders into out through convert(destination, source, frames), silence after the song's end.
+template <typename Sample, typename Convert>
+zx_status renderInto(zx_player* player, Sample* out, size_t frames, size_t* rendered, Convert convert) {
+    if (rendered) *rendered = 0;
+    if (!player || (!out && frames > 0)) return ZX_ERROR_NULL;
+    if (frames > SIZE_MAX / (2 * sizeof(Sample))) return ZX_ERROR_ARGUMENT;
+    // A pass end is noted in a list that grows: the only allocation while rendering.
+    return guarded([&] {
+        const size_t done = handOut(*player, frames, [out, convert](const float* source, size_t offset, int32_t n) {
+            convert(out + 2 * offset, source, n);
+        });
+        std::fill(out + 2 * done, out + 2 * frames, Sample{0});
+        if (rendered) *rendered = done;
+        return ZX_OK;
+    });
 }
 
 }  // namespace
@@ -287,10 +297,13 @@ zx_status zx_player_set_passes(zx_player* player, int passes) {
     if (!player) return ZX_ERROR_NULL;
     if (passes < 0) return ZX_ERROR_ARGUMENT;
     player->passes = passes;
-    return ZX_OK;
+    return guarded([player] {
+        lookAhead(*player);
+        return ZX_OK;
+    });
 }
 
-zx_status zx_player_set_timing(zx_player* player, zx_timing timing) {
+zx_status zx_player_set_timing(zx_player* player, int timing) {
     if (!player) return ZX_ERROR_NULL;
     if (timing != ZX_TIMING_EXACT && timing != ZX_TIMING_WHOLE_TICKS) return ZX_ERROR_ARGUMENT;
     player->exactTicks = timing == ZX_TIMING_EXACT;
@@ -343,12 +356,14 @@ zx_status zx_player_seek_frame(zx_player* player, int64_t frame) {
     // The seek renders its way there: the distance is bounded so that it costs seconds at most.
     const double passes = player->passes == ZX_FOREVER ? 1.0 : player->passes;
     if (frame < 0 || static_cast<double>(frame) > passes * ZX_LONGEST_PASS * player->rate) return ZX_ERROR_ARGUMENT;
-    restart(*player);
-    while (player->frame < frame && !ended(*player)) {
-        const size_t chunk = static_cast<size_t>(std::min<int64_t>(frame - player->frame, INT32_MAX));
-        handOut(*player, chunk, [](const float*, size_t, int32_t) {});
-    }
-    return ZX_OK;
+    return guarded([&] {
+        restart(*player);
+        while (player->frame < frame && !ended(*player)) {
+            const size_t chunk = static_cast<size_t>(std::min<int64_t>(frame - player->frame, INT32_MAX));
+            handOut(*player, chunk, [](const float*, size_t, int32_t) {});
+        }
+        return ZX_OK;
+    });
 }
 
 zx_status zx_player_seek_time(zx_player* player, double seconds) {

@@ -139,9 +139,9 @@ ZX_API void zx_player_free(zx_player* player);
  * from the start or the last seek, at any moment as if it had been set then: a count already
  * played ends the song at once (or, once it ended, a higher one plays on from there). */
 ZX_API zx_status zx_player_set_passes(zx_player* player, int passes);
-/* The timing of the ticks from the next one on (ZX_TIMING_EXACT by default); a seek replays the
+/* The timing of the ticks from the next one on, a zx_timing (ZX_TIMING_EXACT by default); a seek replays the
  * song with the timing set. ZX_ERROR_ARGUMENT for another value. */
-ZX_API zx_status zx_player_set_timing(zx_player* player, zx_timing timing);
+ZX_API zx_status zx_player_set_timing(zx_player* player, int timing);
 /* 1 once the passes asked for have all been rendered, 0 before, ZX_ERROR_NULL for null. */
 ZX_API int zx_player_ended(const zx_player* player);
 /* Renders up to frames stereo frames (left, right) into out; *rendered (when given) is how many

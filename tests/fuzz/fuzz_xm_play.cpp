@@ -1,6 +1,6 @@
 // Fuzz target: any bytes through the engine's public interface, as a program that plays files
-// would: load, the song's facts, then rendered (player, voices, mixer, conversion) in blocks for
-// a bounded time, with the position read between blocks: enough for rows,
+// would: load, the song's facts, then rendered (player, voices, mixer, conversion) in blocks,
+// with the position read between blocks, for a bounded number of rows: enough for rows,
 // pattern breaks and envelopes to run, few enough for thousands of runs a second.
 #include "zarnex/xm.h"
 
@@ -13,8 +13,10 @@ namespace {
 // scales the tick length and the sample steps), leaving more of each run to the player.
 constexpr int fuzzRate = 8000;
 constexpr int blockFrames = 160;
-// A slow tempo stretches ticks: at the lowest one 96 ticks take about 8 s.
-constexpr int maxBlocks = 8 * fuzzRate / blockFrames;
+// Sixteen rows are 96 ticks at the usual speed. A slow speed or tempo stretches rows: the
+// blocks are bounded too (at the lowest tempo, 96 ticks take about 8 s).
+constexpr int maxRows = 16;
+constexpr int maxBlocks = 200;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -27,9 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (zx_player_new(song, fuzzRate, &player) == ZX_OK) {
         static std::vector<int16_t> pcm(2 * blockFrames);
         zx_position position{};
-        for (int block = 0; block < maxBlocks && !zx_player_ended(player); ++block) {
+        zx_position last{};
+        int rows = 0;
+        for (int block = 0; block < maxBlocks && rows < maxRows && !zx_player_ended(player); ++block) {
             zx_player_render_s16(player, pcm.data(), blockFrames, nullptr);
             zx_player_position(player, &position);
+            if (position.row != last.row || position.order != last.order || position.pass != last.pass) ++rows;
+            last = position;
         }
         zx_player_free(player);
     }

@@ -44,9 +44,9 @@ SongHandle load(const std::vector<uint8_t>& bytes) {
     return SongHandle(song);
 }
 
-PlayerHandle player(const zx_song* song, int passes = 1) {
+PlayerHandle player(const zx_song* song, int passes = 1, int at = rate) {
     zx_player* p = nullptr;
-    EXPECT_EQ(zx_player_new(song, rate, &p), ZX_OK);
+    EXPECT_EQ(zx_player_new(song, at, &p), ZX_OK);
     EXPECT_EQ(zx_player_set_passes(p, passes), ZX_OK);
     return PlayerHandle(p);
 }
@@ -112,6 +112,15 @@ TEST(XmApi, NullAndBadArgumentsAreErrors) {
         {"seek time of null", zx_player_seek_time(nullptr, 1.0), ZX_ERROR_NULL},
         {"position of null", zx_player_position(nullptr, &position), ZX_ERROR_NULL},
         {"position into null", zx_player_position(p.get(), nullptr), ZX_ERROR_NULL},
+        {"render more bytes than a size_t holds", zx_player_render_s16(p.get(), pcm, SIZE_MAX, nullptr),
+         ZX_ERROR_ARGUMENT},
+        {"render just too many shorts", zx_player_render_s16(p.get(), pcm, SIZE_MAX / 4 + 1, nullptr),
+         ZX_ERROR_ARGUMENT},
+        {"render just too many floats", zx_player_render_f32(p.get(), samples, SIZE_MAX / 8 + 1, nullptr),
+         ZX_ERROR_ARGUMENT},
+        {"timing of null", zx_player_set_timing(nullptr, ZX_TIMING_EXACT), ZX_ERROR_NULL},
+        {"timing 2", zx_player_set_timing(p.get(), 2), ZX_ERROR_ARGUMENT},
+        {"probe of null", zx_song_probe(nullptr, 10, nullptr, nullptr), ZX_ERROR_NULL},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.call;
     EXPECT_EQ(s, nullptr);
@@ -120,6 +129,36 @@ TEST(XmApi, NullAndBadArgumentsAreErrors) {
     zx_player_free(nullptr);
     EXPECT_STREQ(zx_status_text(-99), "unknown status");
     EXPECT_STREQ(zx_status_text(ZX_ERROR_REFUSED), "not an XM module the engine accepts");
+}
+
+TEST(XmApi, VersionAndProbe) {
+    EXPECT_EQ(zx_version(), static_cast<unsigned>(ZX_VERSION));
+    EXPECT_GE(ZX_VERSION_MAJOR, 1);
+    const std::vector<uint8_t> song = showSongFile();
+    char title[21] = "x";
+    const char* reason = "x";
+    EXPECT_EQ(zx_song_probe(song.data(), song.size(), title, &reason), ZX_OK);
+    EXPECT_STREQ(title, "Zarnex");
+    EXPECT_EQ(reason, nullptr);
+    const char text[] = "not a module";
+    EXPECT_EQ(zx_song_probe(text, sizeof text, title, &reason), ZX_ERROR_REFUSED);
+    EXPECT_STREQ(title, "");
+    EXPECT_STREQ(reason, "it does not start with the module signature");
+}
+
+// The header's speed is a 16-bit number without sign; it plays as what it says, bounded.
+TEST(XmApi, HeaderSpeedIsUnsigned) {
+    for (int speed : {0xFF06, 0xFFFF}) {
+        XmSong xm = exampleSong(2, 1);
+        xm.speed = speed;
+        SongHandle song = load(writeXm(xm));
+        zx_song_info info{};
+        ASSERT_EQ(zx_song_get_info(song.get(), &info), ZX_OK);
+        EXPECT_EQ(info.speed, speed);
+        int64_t frames = 0;
+        EXPECT_EQ(zx_song_pass_frames(song.get(), rate, &frames), ZX_ERROR_ENDLESS) << "a row lasts hours";
+        EXPECT_EQ(render(player(song.get()).get(), rate).size(), 2u * rate);
+    }
 }
 
 TEST(XmApi, RefusedFilesSayWhy) {
@@ -316,6 +355,120 @@ TEST(XmApi, FloatOutputIsTheShortOutputWithinRounding) {
         audible = audible || std::abs(s[i]) > 1000;
     }
     EXPECT_TRUE(audible);
+}
+
+// A song whose tempos are not a whole number of frames a tick at most rates.
+XmSong oddTempoSong() {
+    XmSong xm = exampleSong(8, 2);
+    xm.bpm = 97;
+    XmPattern& second = xm.patterns[1];
+    second.cells.resize(static_cast<size_t>(second.rows * xm.channels));
+    second.cells[static_cast<size_t>(10 * xm.channels)].effect = 0x0F;
+    second.cells[static_cast<size_t>(10 * xm.channels)].parameter = 133;
+    return xm;
+}
+
+int64_t passFramesAt(const zx_song* song, int at) {
+    int64_t frames = 0;
+    EXPECT_EQ(zx_song_pass_frames(song, at, &frames), ZX_OK);
+    return frames;
+}
+
+// Exact timing: a pass lasts the same at every rate, within a frame, and a player renders what
+// the pass length says; the show's whole-frame ticks drop the fraction of a frame every tick.
+TEST(XmApi, OnePassLastsTheSameAtEveryRate) {
+    const std::vector<uint8_t> songs[] = {showSongFile(), writeXm(exampleSong(8, 2)), writeXm(oddTempoSong())};
+    for (const std::vector<uint8_t>& bytes : songs) {
+        SongHandle song = load(bytes);
+        const int64_t finest = passFramesAt(song.get(), ZX_RATE_MAX);
+        for (int at : {1000, 8000, 11025, 22050, 32000, 44100, 48000, 96000, 192000}) {
+            const double expected = static_cast<double>(finest) * at / ZX_RATE_MAX;
+            EXPECT_LE(std::abs(static_cast<double>(passFramesAt(song.get(), at)) - expected),
+                      1.0 + at / double{ZX_RATE_MAX})
+                << at << " Hz";
+        }
+    }
+    SongHandle song = load(writeXm(oddTempoSong()));
+    const int at = 8000;
+    PlayerHandle exact = player(song.get(), 1, at);
+    PlayerHandle whole = player(song.get(), 1, at);
+    ASSERT_EQ(zx_player_set_timing(whole.get(), ZX_TIMING_WHOLE_TICKS), ZX_OK);
+    const int64_t exactFrames = static_cast<int64_t>(render(exact.get(), 10'000'000).size() / 2);
+    const int64_t wholeFrames = static_cast<int64_t>(render(whole.get(), 10'000'000).size() / 2);
+    EXPECT_EQ(exactFrames, passFramesAt(song.get(), at));
+    EXPECT_LT(wholeFrames, exactFrames - 50);
+}
+
+// The same time lands on the same row at any rate.
+TEST(XmApi, SeekToATimeLandsOnTheSameRowAtEveryRate) {
+    SongHandle song = load(writeXm(oddTempoSong()));
+    const double row = 6 * 2.5 / 97;  // seconds of a row at speed 6 before the tempo change
+    const double rowAfter = 6 * 2.5 / 133;
+    const double change = 74 * row;  // pattern 1, row 10
+    for (double seconds : {5.5 * row, 40.5 * row, 73.5 * row, change + 0.5 * rowAfter, change + 30.5 * rowAfter}) {
+        zx_position first{};
+        for (int at : {8000, 44100, 96000}) {
+            PlayerHandle p = player(song.get(), 1, at);
+            ASSERT_EQ(zx_player_seek_time(p.get(), seconds), ZX_OK);
+            zx_position there{};
+            ASSERT_EQ(zx_player_position(p.get(), &there), ZX_OK);
+            if (at == 8000) first = there;
+            EXPECT_EQ(there.order, first.order) << seconds << " s at " << at;
+            EXPECT_EQ(there.row, first.row) << seconds << " s at " << at;
+        }
+    }
+}
+
+// A pass count changed at any moment, also within the block that holds the pass end or after
+// the player ended, ends where that count would have from the start.
+TEST(XmApi, PassCountTakesEffectAtAnyFrame) {
+    XmSong xm = exampleSong(2, 1);
+    xm.orders = {0};
+    xm.restartPosition = 0;
+    xm.patterns[0].rows = 8;
+    xm.patterns[0].cells.resize(8 * 2);
+    SongHandle song = load(writeXm(xm));
+    const int at = 8000;  // blocks of 160 frames
+    const int64_t pass = passFramesAt(song.get(), at);
+    const std::vector<int16_t> twice = render(player(song.get(), 2, at).get(), 10'000'000);
+    ASSERT_EQ(static_cast<int64_t>(twice.size() / 2), 2 * pass);
+    const struct {
+        const char* change;
+        int before, after;
+        int64_t firstFrame, lastFrame;  // frames rendered before the change
+        bool toTheEnd;                  // the count ends at the end of pass two, else of pass one
+    } cases[] = {
+        {"1 to 2", 1, 2, pass - 200, pass, true},
+        {"forever to 1", ZX_FOREVER, 1, pass - 200, pass + 200, false},
+        {"forever to 2", ZX_FOREVER, 2, pass - 20, pass + 20, true},
+    };
+    for (const auto& c : cases) {
+        for (int64_t k = c.firstFrame; k <= c.lastFrame; ++k) {
+            PlayerHandle p = player(song.get(), c.before, at);
+            std::vector<int16_t> pcm = render(p.get(), static_cast<size_t>(k));
+            ASSERT_EQ(zx_player_set_passes(p.get(), c.after), ZX_OK);
+            const int64_t end = c.toTheEnd ? 2 * pass : std::max(pass, k);
+            EXPECT_EQ(zx_player_ended(p.get()), k >= end ? 1 : 0) << c.change << " at " << k;
+            const std::vector<int16_t> rest = render(p.get(), 10'000'000);
+            pcm.insert(pcm.end(), rest.begin(), rest.end());
+            ASSERT_EQ(static_cast<int64_t>(pcm.size() / 2), end) << c.change << " at " << k;
+            ASSERT_TRUE(std::equal(pcm.begin(), pcm.end(), twice.begin())) << c.change << " at " << k;
+            EXPECT_EQ(zx_player_ended(p.get()), 1) << c.change << " at " << k;
+        }
+    }
+}
+
+// A seek renders its way there, so its distance is bounded: an endless player refuses a seek
+// beyond the longest pass at once.
+TEST(XmApi, SeeksFarAwayAreRefused) {
+    SongHandle song = load(writeXm(exampleSong(2, 1)));
+    PlayerHandle endless = player(song.get(), ZX_FOREVER);
+    EXPECT_EQ(zx_player_seek_frame(endless.get(), INT64_MAX), ZX_ERROR_ARGUMENT);
+    EXPECT_EQ(zx_player_seek_frame(endless.get(), int64_t{ZX_LONGEST_PASS} * rate + 1), ZX_ERROR_ARGUMENT);
+    EXPECT_EQ(zx_player_seek_time(endless.get(), 1e9), ZX_ERROR_ARGUMENT);
+    PlayerHandle three = player(song.get(), 3);
+    EXPECT_EQ(zx_player_seek_frame(three.get(), 3 * int64_t{ZX_LONGEST_PASS} * rate), ZX_OK);
+    EXPECT_EQ(zx_player_ended(three.get()), 1);
 }
 
 }  // namespace
