@@ -7,9 +7,9 @@ set(WEB_SOURCES
   platform/web/thread.cpp platform/common/format_text.cpp platform/common/linked_song.cpp)
 set(WEB_GL_SOURCES platform/web/gl.cpp platform/web/glu.cpp)
 # The mixer's four-frame loops are written with SSE2 intrinsics, which Emscripten maps onto
-# WebAssembly SIMD (128-bit): the same lane operations, the same sums. Its conversion to 16 bits
-# has a WebAssembly SIMD path of its own.
-set_property(SOURCE music/mixer.cpp APPEND PROPERTY COMPILE_OPTIONS -msimd128 -msse2)
+# WebAssembly SIMD (128-bit): the same lane operations, the same sums. The conversion has a
+# WebAssembly path of its own (SSE2's packing costs twice as much there).
+set_property(SOURCE music/mixer.cpp music/mixer_paths.cpp APPEND PROPERTY COMPILE_OPTIONS -msimd128 -msse2)
 zarnex_target(zarnex_web_gl OBJECT ${WEB_GL_SOURCES})
 set(WEB_LINK -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1)
 

@@ -4,9 +4,9 @@
 namespace zx {
 
 bool startSong(Engine& engine, const Module* song, int rate) {
-    if (!song || rate < 1000 || rate > maxOutputRate) return false;
+    if (!song || rate < minOutputRate || rate > maxOutputRate) return false;
     engine.song = song;
-    engine.blockFrames = (rate * 20 / 1000 + 3) & ~3;
+    engine.blockFrames = blockFramesAt(rate);
     engine.handedOut = engine.blockFrames;
     setMixerRate(engine.mixer, rate);
     clearVoices(engine.mixer);

@@ -13,7 +13,7 @@
 namespace zx {
 
 // Sets the engine up for rendering at rate and the song at its start; false for a null song
-// or a rate outside 1000 Hz (below, a block would hold no frame) ... maxOutputRate.
+// or a rate outside minOutputRate (below, a block would hold few frames) ... maxOutputRate.
 bool startSong(Engine& engine, const Module* song, int rate = defaultOutputRate);
 
 // Mixes one block (blockFrames frames, left then right) into the engine's mix block, on an
@@ -41,6 +41,24 @@ void mixSongBlock(Engine& engine, Watch watch) {
         left -= n;
     }
     p.samplesLeftInTick = left;
+}
+
+// Hands out up to frames frames of the mix block, a slice at a time, through hand(source, offset,
+// count): mix() mixes the next block (handedOut back to 0) when this one is all handed out, and
+// no slice goes beyond left() frames (the end of the song, for a player that ends). Returns the
+// frames handed out. The offline renderer and the C interface share this loop.
+template <typename Mix, typename Left, typename Hand>
+int64_t handOutFrames(Engine& engine, int64_t frames, Mix mix, Left left, Hand hand) {
+    int64_t done = 0;
+    while (done < frames && left() > 0) {
+        if (engine.handedOut == engine.blockFrames) mix();
+        const int64_t n = std::min({frames - done, int64_t{engine.blockFrames - engine.handedOut}, left()});
+        if (n <= 0) break;
+        hand(engine.mixBlock + 2 * static_cast<size_t>(engine.handedOut), done, static_cast<int32_t>(n));
+        engine.handedOut += static_cast<int32_t>(n);
+        done += n;
+    }
+    return done;
 }
 
 // Mixes one block and converts it to 16-bit PCM in destination.

@@ -6,15 +6,19 @@
 #pragma once
 
 #include "music/records.h"
+#include "zarnex/xm.h"
 
 #include <array>
 #include <cstdint>
 
 namespace zx {
 
-// The highest output rate an engine renders at, and the frames of its blocks there.
-inline constexpr int32_t maxOutputRate = 192000;
-inline constexpr int32_t maxBlockFrames = (maxOutputRate * 20 / 1000 + 3) & ~3;
+// The output rates an engine renders at are the public interface's.
+inline constexpr int32_t minOutputRate = ZX_RATE_MIN;
+inline constexpr int32_t maxOutputRate = ZX_RATE_MAX;
+// The frames of a rendered block at a rate: 20 ms, a multiple of 4 for the vector paths.
+constexpr int32_t blockFramesAt(int32_t rate) { return (rate * 20 / 1000 + 3) & ~3; }
+inline constexpr int32_t maxBlockFrames = blockFramesAt(maxOutputRate);
 
 // The first pass through the order list: it ends at the first row start that enters an order
 // position already played (the wrap to the restart position, or a jump back).

@@ -3,26 +3,22 @@
 
 #include "music/block_renderer.h"
 
-#include <algorithm>
+#include <cstdint>
 
 namespace zx {
 
 bool beginOfflineRender(Engine& engine, const Module* song, int rate) { return startSong(engine, song, rate); }
 
 void renderFrames(Engine& engine, int16_t* destination, int64_t frames) {
-    const int32_t blockFrames = engine.blockFrames;
-    while (frames > 0) {
-        if (engine.handedOut == blockFrames) {
-            mixSongBlock(engine, [](int32_t, bool) {});
-            engine.handedOut = 0;
-        }
-        const int32_t n = static_cast<int32_t>(std::min<int64_t>(frames, blockFrames - engine.handedOut));
-        // The conversion is sample by sample: a slice of the block converts as the whole would.
-        convertBlock(destination, engine.mixBlock + static_cast<size_t>(engine.handedOut) * 2, n);
-        destination += 2 * n;
-        engine.handedOut += n;
-        frames -= n;
-    }
+    const auto mix = [&engine] {
+        mixSongBlock(engine, [](int32_t, bool) {});
+        engine.handedOut = 0;
+    };
+    const auto endless = [] { return INT64_MAX; };
+    // The conversion is sample by sample: a slice of the block converts as the whole would.
+    handOutFrames(engine, frames, mix, endless, [destination](const float* source, int64_t offset, int32_t n) {
+        convertBlock(destination + 2 * offset, source, n);
+    });
 }
 
 }  // namespace zx

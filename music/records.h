@@ -51,6 +51,7 @@ struct Envelope {
 enum class SampleLoop : uint8_t { none, forward, pingPong };
 
 struct Sample {
+    char name[22];  // as in the file; not terminated
     int16_t* data;  // length + 8 frames (guard frames after the end); null when length is 0
     uint32_t length;
     uint32_t loopStart;
@@ -63,6 +64,7 @@ struct Sample {
 };
 
 struct Instrument {
+    char name[22];  // as in the file; not terminated
     int32_t sampleCount;
     const Sample* samples[sampleSlots];
     uint8_t keymap[noteCount];

@@ -32,6 +32,8 @@ struct RowMark {
     int32_t order;
     int32_t row;
     int32_t pass;
+    int32_t speed;  // as the row's first tick left them
+    int32_t bpm;
 };
 
 }  // namespace
@@ -61,9 +63,9 @@ void tickPlayed(zx_player& p, int32_t frame, bool rowStarted) {
         p.passEnds.push_back(p.blockStart + frame);
         restartSongPass(engine);
     }
+    const PlayState& s = engine.player;
     if (rowStarted)
-        p.marks.push_back(
-            {frame, engine.player.orderPosition, engine.player.row, static_cast<int32_t>(p.passEnds.size())});
+        p.marks.push_back({frame, s.orderPosition, s.row, static_cast<int32_t>(p.passEnds.size()), s.speed, s.bpm});
 }
 
 // Where the passes asked for end; -1 while that is not mixed yet or never comes.
@@ -80,6 +82,14 @@ void nextBlock(zx_player& p) {
     p.engine.handedOut = 0;
 }
 
+// The mark of the row heard last: the one of the last frame handed out.
+RowMark heardLast(const zx_player& p) {
+    RowMark heard = p.before;
+    for (const RowMark& mark : p.marks)
+        if (p.blockStart + mark.frame < p.frame) heard = mark;
+    return heard;
+}
+
 // Back to the song's start, nothing handed out.
 void restart(zx_player& p) {
     p.engine.player.exactTicks = p.exactTicks;
@@ -88,7 +98,7 @@ void restart(zx_player& p) {
     p.frameBase = 0;
     p.passEnds.clear();
     p.marks.clear();
-    p.before = RowMark{};
+    p.before = RowMark{0, 0, 0, 0, p.engine.player.speed, p.engine.player.bpm};
 }
 
 // A pass that ends on a block's last frame is only seen once the next block is mixed: with a
@@ -105,18 +115,18 @@ bool ended(const zx_player& p) {
 // Hands out up to frames frames through hand(source, offset, count) and returns how many.
 template <typename Hand>
 size_t handOut(zx_player& p, size_t frames, Hand hand) {
-    size_t done = 0;
-    while (done < frames && !ended(p)) {
-        if (p.engine.handedOut == p.engine.blockFrames) nextBlock(p);
-        int64_t n = std::min<int64_t>(static_cast<int64_t>(frames - done), p.engine.blockFrames - p.engine.handedOut);
-        if (const int64_t end = endFrame(p); end >= 0) n = std::min(n, end - p.frame);
-        hand(p.engine.mixBlock + 2 * static_cast<size_t>(p.engine.handedOut), done, static_cast<int32_t>(n));
-        p.engine.handedOut += static_cast<int32_t>(n);
-        p.frame += n;
-        done += static_cast<size_t>(n);
-    }
+    const auto left = [&p] {
+        const int64_t end = endFrame(p);
+        return end >= 0 ? end - p.frame : INT64_MAX;
+    };
+    const int64_t done = handOutFrames(
+        p.engine, static_cast<int64_t>(std::min<size_t>(frames, INT64_MAX)), [&p] { nextBlock(p); }, left,
+        [&p, hand](const float* source, int64_t offset, int32_t n) {
+            hand(source, static_cast<size_t>(offset), n);
+            p.frame += n;
+        });
     lookAhead(p);
-    return done;
+    return static_cast<size_t>(done);
 }
 
 // Plays ticks from the song's start without mixing until done(engine, rowStarted) says so after
@@ -140,7 +150,8 @@ int64_t scanFromStart(const Module* module, int rate, bool exactTicks, Done done
     return -1;
 }
 
-void copyText(char (&destination)[21], const char (&source)[20]) {
+template <size_t N>
+void copyText(char (&destination)[N + 1], const char (&source)[N]) {
     size_t length = 0;
     for (; length < sizeof source && source[length] != 0; ++length) {
         const unsigned char c = static_cast<unsigned char>(source[length]);
@@ -264,6 +275,59 @@ int zx_song_pattern_rows(const zx_song* song, int pattern) {
     return song->module->patterns[pattern].rows;
 }
 
+zx_status zx_song_instrument_name(const zx_song* song, int instrument, char* name) {
+    if (!song || !name) return ZX_ERROR_NULL;
+    if (instrument < 1 || instrument > song->module->instrumentCount) return ZX_ERROR_ARGUMENT;
+    char text[23];
+    copyText(text, song->module->instruments[instrument - 1].name);
+    std::memcpy(name, text, sizeof text);
+    return ZX_OK;
+}
+
+int zx_song_instrument_samples(const zx_song* song, int instrument) {
+    if (!song) return ZX_ERROR_NULL;
+    if (instrument < 1 || instrument > song->module->instrumentCount) return ZX_ERROR_ARGUMENT;
+    return song->module->instruments[instrument - 1].sampleCount;
+}
+
+zx_status zx_song_sample_info(const zx_song* song, int instrument, int sample, zx_sample_info* info) {
+    const int samples = zx_song_instrument_samples(song, instrument);
+    if (!info || samples == ZX_ERROR_NULL) return ZX_ERROR_NULL;
+    if (samples < 0 || sample < 1 || sample > samples) return ZX_ERROR_ARGUMENT;
+    const Sample& s = *song->module->instruments[instrument - 1].samples[sample - 1];
+    *info = zx_sample_info{};
+    copyText(info->name, s.name);
+    info->length = s.length;
+    if (s.loopType != SampleLoop::none) {
+        info->loop = s.loopType == SampleLoop::forward ? 1 : 2;
+        info->loop_start = s.loopStart;
+        info->loop_length = s.loopLength;
+    }
+    info->volume = s.volume;
+    info->finetune = s.finetune;
+    info->panning = s.panning;
+    info->relative_note = s.relativeNote;
+    return ZX_OK;
+}
+
+zx_status zx_song_cell(const zx_song* song, int pattern, int row, int channel, zx_cell* cell) {
+    if (!song || !cell) return ZX_ERROR_NULL;
+    const Module& m = *song->module;
+    if (pattern < 0 || pattern >= m.patternCount || row < 0 || row >= m.patterns[pattern].rows || channel < 0 ||
+        channel >= m.channelCount)
+        return ZX_ERROR_ARGUMENT;
+    *cell = zx_cell{};
+    const Pattern& p = m.patterns[pattern];
+    if (!p.cells) return ZX_OK;  // a pattern stored without data: every cell empty
+    const PatternCell& c = p.cells[static_cast<size_t>(row) * static_cast<size_t>(m.channelCount) + channel];
+    cell->note = c.note == noteKeyOff ? ZX_NOTE_OFF : c.note;
+    cell->instrument = c.instrument;
+    cell->volume = c.volume;
+    cell->effect = c.effect;
+    cell->parameter = c.parameter;
+    return ZX_OK;
+}
+
 zx_status zx_song_pass_frames(const zx_song* song, int rate, int64_t* frames) {
     if (!song || !frames) return ZX_ERROR_NULL;
     if (rate < ZX_RATE_MIN || rate > ZX_RATE_MAX) return ZX_ERROR_ARGUMENT;
@@ -338,7 +402,7 @@ zx_status zx_player_seek_order(zx_player* player, int order) {
         p.engine.handedOut = p.engine.blockFrames;
         p.passEnds.clear();
         p.marks.clear();
-        p.before = RowMark{0, order, 0, 0};
+        p.before = RowMark{0, order, 0, 0, p.engine.player.speed, p.engine.player.bpm};
         // The time shown is where the order starts in a pass from the top (0 when it does not).
         bool reached = false;
         const int64_t start =
@@ -372,13 +436,18 @@ zx_status zx_player_seek_time(zx_player* player, double seconds) {
     return zx_player_seek_frame(player, std::llround(seconds * player->rate));
 }
 
+zx_status zx_player_tempo(const zx_player* player, int* speed, int* bpm) {
+    if (!player) return ZX_ERROR_NULL;
+    const RowMark heard = heardLast(*player);
+    if (speed) *speed = heard.speed;
+    if (bpm) *bpm = heard.bpm;
+    return ZX_OK;
+}
+
 zx_status zx_player_position(const zx_player* player, zx_position* position) {
     if (!player || !position) return ZX_ERROR_NULL;
     const zx_player& p = *player;
-    RowMark heard = p.before;
-    // The row of the last frame handed out.
-    for (const RowMark& mark : p.marks)
-        if (p.blockStart + mark.frame < p.frame) heard = mark;
+    const RowMark heard = heardLast(p);
     *position = zx_position{};
     position->order = heard.order;
     position->pattern = p.module->orderTable[static_cast<uint8_t>(heard.order)];

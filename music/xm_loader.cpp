@@ -213,7 +213,8 @@ SampleHeader readSampleHeader(FieldReader& in) {
     }
     s->panning = in.u8();
     s->relativeNote = static_cast<int8_t>(in.u8());
-    in.skip(23);
+    in.u8();  // reserved
+    in.bytes(s->name, sizeof s->name);
     return {s, width};
 }
 
@@ -259,7 +260,8 @@ bool readInstrument(FieldReader& in, Instrument& instrument, int number) {
     in.part = LoadPart::instrumentHeader;
     const int64_t start = in.tell();
     const int64_t end = start + in.u32();
-    in.skip(23);
+    in.bytes(instrument.name, sizeof instrument.name);
+    in.u8();  // type
     const int count = in.u16();
     if (count > maxSamples) {
         in.report.refusal = "an instrument has more than 16 samples";

@@ -93,6 +93,30 @@ typedef struct zx_song_info {
     int truncated_sample;     /* ... and its sample (from 1; 0 the instrument's own header) */
 } zx_song_info;
 
+/* A sample of an instrument. */
+typedef struct zx_sample_info {
+    char name[23];        /* as zx_song_info's title: trailing blanks cut, unprintable bytes as '?' */
+    uint32_t length;      /* frames */
+    uint32_t loop_start;  /* frames */
+    uint32_t loop_length; /* frames; 0 when the sample does not loop */
+    int loop;             /* 0 none, 1 forward, 2 ping-pong */
+    int volume;           /* 0 ... 64 */
+    int finetune;         /* -128 ... 127 */
+    int panning;          /* 0 ... 255 */
+    int relative_note;    /* semitones, -128 ... 127 */
+} zx_sample_info;
+
+#define ZX_NOTE_OFF 97 /* a cell's note: key off */
+
+/* One cell of a pattern, as a tracker shows it. */
+typedef struct zx_cell {
+    int note;       /* 0 none, 1 ... 96 (C-0 ... B-7), ZX_NOTE_OFF */
+    int instrument; /* 0 none, 1 ... 128 */
+    int volume;     /* the volume-column byte, 0 none */
+    int effect;     /* 0 ... 35 (0 with parameter 0: none) */
+    int parameter;  /* 0 ... 255 */
+} zx_cell;
+
 /* Where a player stands: the row heard last (the last frame rendered), and the time. */
 typedef struct zx_position {
     int order;   /* order position */
@@ -126,6 +150,14 @@ ZX_API zx_status zx_song_get_info(const zx_song* song, zx_song_info* info);
 ZX_API int zx_song_order(const zx_song* song, int order);
 /* The rows of a pattern, or ZX_ERROR_NULL / ZX_ERROR_ARGUMENT. */
 ZX_API int zx_song_pattern_rows(const zx_song* song, int pattern);
+/* The name of an instrument (1 ... instruments) into name (23 chars), as zx_sample_info's. */
+ZX_API zx_status zx_song_instrument_name(const zx_song* song, int instrument, char* name);
+/* The samples an instrument holds (0 ... 16), or ZX_ERROR_NULL / ZX_ERROR_ARGUMENT. */
+ZX_API int zx_song_instrument_samples(const zx_song* song, int instrument);
+/* Sample 1 ... zx_song_instrument_samples of an instrument into *info. */
+ZX_API zx_status zx_song_sample_info(const zx_song* song, int instrument, int sample, zx_sample_info* info);
+/* The cell at a row (0 ... rows - 1) and channel (0 ... channels - 1) of a pattern into *cell. */
+ZX_API zx_status zx_song_cell(const zx_song* song, int pattern, int row, int channel, zx_cell* cell);
 /* The frames of one pass from the start at rate: what a player with one pass and the default
  * timing renders (ZX_ERROR_ENDLESS when the order list does not come round within ZX_LONGEST_PASS seconds). */
 ZX_API zx_status zx_song_pass_frames(const zx_song* song, int rate, int64_t* frames);
@@ -164,6 +196,9 @@ ZX_API zx_status zx_player_seek_frame(zx_player* player, int64_t frame);
 ZX_API zx_status zx_player_seek_time(zx_player* player, double seconds);
 /* Where the player stands into *position. */
 ZX_API zx_status zx_player_position(const zx_player* player, zx_position* position);
+/* The speed (ticks per row) and tempo of the row heard last, into *speed and *bpm (either may be
+ * null). */
+ZX_API zx_status zx_player_tempo(const zx_player* player, int* speed, int* bpm);
 
 #ifdef __cplusplus
 }

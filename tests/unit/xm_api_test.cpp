@@ -472,3 +472,96 @@ TEST(XmApi, SeeksFarAwayAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names, samples and cells as a program that draws the song reads them, from a file written by
+// the project's XM writer; the speed and tempo of the row heard last.
+TEST(XmApi, SongFactsAndTheTempoHeard) {
+    XmSong xm = exampleSong(2, 1);
+    xm.instruments.resize(2);
+    xm.instruments[0].name = "lead \x01 synth   ";
+    xm.instruments[0].samples.resize(2);
+    XmSample& looped = xm.instruments[0].samples[1];
+    looped.name = "pad";
+    looped.frames.assign(1000, 100);
+    looped.loopStart = 200;
+    looped.loopLength = 300;
+    looped.loopType = fileLoopPingPong;
+    looped.volume = 40;
+    looped.finetune = -16;
+    looped.panning = 200;
+    looped.relativeNote = -12;
+    xm.instruments[1].samples.clear();
+    XmPattern& pattern = xm.patterns[0];
+    pattern.cells.assign(static_cast<size_t>(pattern.rows * 2), XmCell{});
+    pattern.cells[2 * 3 + 1] = {fileNoteKeyOff, 0, 0x40, 0x0F, 3};  // row 3: speed 3
+    pattern.cells[2 * 5] = {49, 1, 0x30, 0x0F, 150};                // row 5: tempo 150
+    SongHandle song = load(writeXm(xm));
+
+    char name[23];
+    ASSERT_EQ(zx_song_instrument_name(song.get(), 1, name), ZX_OK);
+    EXPECT_STREQ(name, "lead ? synth");
+    EXPECT_EQ(zx_song_instrument_samples(song.get(), 1), 2);
+    EXPECT_EQ(zx_song_instrument_samples(song.get(), 2), 0);
+    zx_sample_info info{};
+    ASSERT_EQ(zx_song_sample_info(song.get(), 1, 2, &info), ZX_OK);
+    EXPECT_STREQ(info.name, "pad");
+    const int fields[] = {static_cast<int>(info.length),
+                          static_cast<int>(info.loop_start),
+                          static_cast<int>(info.loop_length),
+                          info.loop,
+                          info.volume,
+                          info.finetune,
+                          info.panning,
+                          info.relative_note};
+    const int expected[] = {1000, 200, 300, 2, 40, -16, 200, -12};
+    EXPECT_TRUE(std::equal(std::begin(fields), std::end(fields), std::begin(expected)));
+    zx_cell cell{};
+    ASSERT_EQ(zx_song_cell(song.get(), 0, 3, 1, &cell), ZX_OK);
+    EXPECT_EQ(cell.note, ZX_NOTE_OFF);
+    EXPECT_EQ(cell.volume, 0x40);
+    EXPECT_EQ(cell.effect, 0x0F);
+    EXPECT_EQ(cell.parameter, 3);
+    ASSERT_EQ(zx_song_cell(song.get(), 0, 5, 0, &cell), ZX_OK);
+    EXPECT_EQ(cell.note, 49);
+    EXPECT_EQ(cell.instrument, 1);
+    const struct {
+        const char* call;
+        int got;
+    } refused[] = {
+        {"instrument 0", zx_song_instrument_name(song.get(), 0, name)},
+        {"instrument 3", zx_song_instrument_samples(song.get(), 3)},
+        {"sample 3 of 2", zx_song_sample_info(song.get(), 1, 3, &info)},
+        {"sample of an empty instrument", zx_song_sample_info(song.get(), 2, 1, &info)},
+        {"row past the pattern", zx_song_cell(song.get(), 0, pattern.rows, 0, &cell)},
+        {"channel 2 of 2", zx_song_cell(song.get(), 0, 0, 2, &cell)},
+    };
+    for (const auto& r : refused) EXPECT_EQ(r.got, ZX_ERROR_ARGUMENT) << r.call;
+    EXPECT_EQ(zx_song_cell(nullptr, 0, 0, 0, &cell), ZX_ERROR_NULL);
+    EXPECT_EQ(zx_player_tempo(nullptr, nullptr, nullptr), ZX_ERROR_NULL);
+
+    // Rows 0-2 at speed 6, then speed 3 from row 3 and tempo 150 from row 5: a row is 882 frames a
+    // tick at 125 BPM, 735 at 150.
+    PlayerHandle p = player(song.get());
+    const struct {
+        int64_t frames;  // rendered so far
+        int speed, bpm;
+    } heard[] = {{0, 6, 125},
+                 {1, 6, 125},
+                 {3 * 5292, 6, 125},
+                 {3 * 5292 + 1, 3, 125},
+                 {3 * 5292 + 2 * 2646, 3, 125},
+                 {3 * 5292 + 2 * 2646 + 1, 3, 150}};
+    int64_t done = 0;
+    for (const auto& h : heard) {
+        render(p.get(), static_cast<size_t>(h.frames - done));
+        done = h.frames;
+        int speed = 0, bpm = 0;
+        ASSERT_EQ(zx_player_tempo(p.get(), &speed, &bpm), ZX_OK);
+        EXPECT_EQ(speed, h.speed) << h.frames;
+        EXPECT_EQ(bpm, h.bpm) << h.frames;
+    }
+}
+
+}  // namespace

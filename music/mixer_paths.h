@@ -1,0 +1,26 @@
+// The mixer's inner loops at each vector width: one voice's interpolated frames added into a
+// stereo float buffer (SSE2 or WebAssembly SIMD, AVX2, AVX-512), beside the frame-by-frame form
+// that each of them must equal value for value; and the conversion to 16-bit PCM at its widths.
+#pragma once
+
+#include <cstdint>
+
+namespace zx {
+
+// The gains of a pass, (left, right) for each frame: a ramp's, worked out before its frames are
+// mixed by adding the steps in frame order (stride 2), or one pair repeated over the widest
+// vector step (stride 0). Every width of loop multiplies by exactly the gains the frame-by-frame
+// loop uses, and the loads are the same for both kinds.
+struct Gains {
+    const float* pairs;
+    int stride;
+    const float* at(int frame) const { return pairs + stride * frame; }
+};
+constexpr int steadyPairs = 16;
+
+// Adds n frames of a sample, interpolated from the 32.32 position in steps of delta and scaled by
+// the gains, into out (left, right per frame) at width 1, 4, 8 or 16 (as useMixingWidth chose);
+// returns the position after them. Every width gives the same sums.
+uint64_t mixVoiceFrames(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, Gains g);
+
+}  // namespace zx
