@@ -120,7 +120,7 @@ size_t handOut(zx_player& p, size_t frames, Hand hand) {
         return end >= 0 ? end - p.frame : INT64_MAX;
     };
     const int64_t done = handOutFrames(
-        p.engine, static_cast<int64_t>(std::min<size_t>(frames, INT64_MAX)), [&p] { nextBlock(p); }, left,
+        p.engine, static_cast<int64_t>(std::min<uint64_t>(frames, INT64_MAX)), [&p] { nextBlock(p); }, left,
         [&p, hand](const float* source, int64_t offset, int32_t n) {
             hand(source, static_cast<size_t>(offset), n);
             p.frame += n;

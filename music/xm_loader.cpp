@@ -4,9 +4,9 @@
 #include "music/xm_loader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 
 namespace zx {
 
@@ -73,14 +73,20 @@ private:
     int64_t size_ = 0;
 };
 
+// Bytes the loader reads a part of the file into, given back to the C library.
+struct FreeBytes {
+    void operator()(uint8_t* bytes) const { std::free(bytes); }
+};
+using Bytes = std::unique_ptr<uint8_t[], FreeBytes>;
+
 // Cells of one pattern from its packed bytes; bytes missing at the end read as 0.
 class PackedBytes {
 public:
-    PackedBytes(std::unique_ptr<uint8_t[]> data, size_t size) : data_(std::move(data)), size_(size) {}
+    PackedBytes(Bytes data, size_t size) : data_(std::move(data)), size_(size) {}
     uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
 
 private:
-    std::unique_ptr<uint8_t[]> data_;
+    Bytes data_;
     size_t size_;
     size_t at_ = 0;
 };
@@ -105,11 +111,13 @@ void decodeCell(PackedBytes& in, PatternCell& cell) {
     if (cell.instrument > maxInstruments) cell.instrument = 0;
 }
 
-// The loader allocates without throwing (the size-optimised builds compile it without
-// exceptions): a failed allocation is noted in the report and refuses the file.
+// The loader allocates zero-filled records with the C library, without throwing (the
+// size-optimised builds compile it without exceptions, and the C++ runtime's non-throwing new
+// would bring its exception handling along): a failed allocation is noted in the report and
+// refuses the file. freeModule gives everything back to the C library.
 template <typename T>
 T* allocate(FieldReader& in, size_t count) {
-    T* p = new (std::nothrow) T[count]{};
+    T* p = static_cast<T*>(std::calloc(std::max<size_t>(count, 1), sizeof(T)));
     if (!p) in.report.outOfMemory = true;
     return p;
 }
@@ -142,7 +150,7 @@ void readPatterns(FieldReader& in, Module* module, int storedPatterns) {
                 PatternCell* cells = allocateCells(in, rows, channels);
                 pattern.cells = cells;
                 const size_t size = static_cast<size_t>(std::min<int64_t>(packedSize, in.remaining()));
-                std::unique_ptr<uint8_t[]> packed(cells ? allocate<uint8_t>(in, size) : nullptr);
+                Bytes packed(cells ? allocate<uint8_t>(in, size) : nullptr);
                 if (!packed) return;
                 in.bytes(packed.get(), static_cast<int32_t>(size));
                 PackedBytes packedCells(std::move(packed), size);
@@ -181,11 +189,8 @@ struct SampleHeader {
 
 SampleHeader readSampleHeader(FieldReader& in) {
     in.part = LoadPart::sampleHeader;
-    Sample* s = new (std::nothrow) Sample{};
-    if (!s) {
-        in.report.outOfMemory = true;
-        return {nullptr, 8};
-    }
+    Sample* s = allocate<Sample>(in, 1);
+    if (!s) return {nullptr, 8};
     s->length = in.u32();
     s->loopStart = in.u32();
     s->loopLength = in.u32();
@@ -238,7 +243,7 @@ void readSampleData(FieldReader& in, SampleHeader header) {
     if (s->length == 0) return;
     const size_t frames = s->length;
     const size_t bytes = frames * static_cast<size_t>(bytesPerFrame);
-    std::unique_ptr<uint8_t[]> stored(allocate<uint8_t>(in, bytes));
+    Bytes stored(allocate<uint8_t>(in, bytes));
     if (stored) s->data = allocate<int16_t>(in, frames + 8);
     if (!s->data) return;
     in.bytes(stored.get(), static_cast<int32_t>(bytes));
@@ -373,7 +378,7 @@ bool parseModule(Module* module, const ModuleReader& reader, LoadReport& report)
 Module* readModule(const ModuleReader& reader, LoadReport* report) {
     LoadReport ignored;
     LoadReport& r = report ? *report : ignored;
-    Module* module = new (std::nothrow) Module{};
+    Module* module = static_cast<Module*>(std::calloc(1, sizeof(Module)));
     if (!module) {
         r = LoadReport{};
         r.outOfMemory = true;
@@ -399,14 +404,15 @@ bool freeModule(Module* module) {
         Instrument& instrument = module->instruments[i];
         for (int k = 0; k < instrument.sampleCount; ++k) {
             if (!instrument.samples[k] || instrument.samples[k] == &emptySample) continue;
-            delete[] instrument.samples[k]->data;
-            delete instrument.samples[k];
+            std::free(instrument.samples[k]->data);
+            std::free(const_cast<Sample*>(instrument.samples[k]));
         }
     }
-    delete[] module->instruments;
-    for (int p = 0; p < module->patternCount && module->patterns; ++p) delete[] module->patterns[p].cells;
-    delete[] module->patterns;
-    delete module;
+    std::free(module->instruments);
+    for (int p = 0; p < module->patternCount && module->patterns; ++p)
+        std::free(const_cast<PatternCell*>(module->patterns[p].cells));
+    std::free(module->patterns);
+    std::free(module);
     return true;
 }
 

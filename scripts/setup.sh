@@ -35,8 +35,8 @@ run_packages=(
   ffmpeg
 )
 # Sanitizer and fuzz builds, unit tests, the format check and benchmarks (with the two players bench/peer_speed.py
-# compares the engine against).
-test_build_packages=(clang clang-format libclang-rt-14-dev git googletest libgtest-dev libbenchmark-dev openmpt123 xmp)
+# compares the engine against, and their libraries for bench/peer_lib_bench).
+test_build_packages=(clang clang-format libclang-rt-14-dev git googletest libgtest-dev libbenchmark-dev openmpt123 xmp libopenmpt-dev libxmp-dev)
 # The Windows builds and Wine to run them (the 32-bit one also needs qemu, below).
 windows_packages=(
   g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 binutils-mingw-w64 mingw-w64-tools

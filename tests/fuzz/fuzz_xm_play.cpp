@@ -13,10 +13,10 @@ namespace {
 // scales the tick length and the sample steps), leaving more of each run to the player.
 constexpr int fuzzRate = 8000;
 constexpr int blockFrames = 160;
-// Sixteen rows are 96 ticks at the usual speed. A slow speed or tempo stretches rows: the
-// blocks are bounded too (at the lowest tempo, 96 ticks take about 8 s).
+// Sixteen rows are 96 ticks at the usual speed and tempo, and 96 blocks (2 s) as many ticks at
+// the usual tempo: a slow speed or tempo ends the run by the blocks.
 constexpr int maxRows = 16;
-constexpr int maxBlocks = 200;
+constexpr int maxBlocks = 96;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
