@@ -1,24 +1,22 @@
-// The show's start, loop pass and end, the message loop and the keys.
+// The show's start, loop pass and end, the message loop and the window's events.
 #include "app/entry.h"
 
-#include "app/render_window.h"
 #include "app/show.h"
+#include "app/view.h"
 #include "base/settings.h"
 
-Show* runningShow = nullptr;
-
-bool escapeUp(const Show& show) { return show.keys[escapeKey] == 0; }
-
-void setKey(unsigned code, bool down) {
-    Show* show = runningShow;
-    if (code >= 256 || !show) return;
-    show->keys[code] = down ? 1 : 0;
-    if (code == escapeKey && down) show->escapePressed = true;
+bool applyEvents(Show& show, const WindowEvents& events) {
+    for (int code = 0; code < 256; ++code)
+        if (events.keys[code]) show.keys[code] = events.keys[code] == 2 ? 1 : 0;
+    if (events.escapePressed) show.escapePressed = true;
+    if (events.resized) show.pixelScale = resizeView(events.width, events.height);
+    return events.quit;
 }
 
 bool runLoopPass(Show& show) {
-    bool done = false;
-    if (pumpMessages()) done = true;
+    WindowEvents events;
+    show.window->pumpEvents(events);
+    bool done = applyEvents(show, events);
     if (!escapeUp(show) || show.escapePressed) done = true;
     if (!renderFrame(show)) done = true;
     show.window->swapBuffers();
@@ -31,17 +29,13 @@ void runMessageLoop(Show& show) {
     }
 }
 
-int runShow(Show& show, bool fullScreen) {
-    const char* failure = nullptr;
+int runShow(Show& show, ScreenMode mode) {
     try {
-        beginShow(show, fullScreen);
+        beginShow(show, mode);
         runMessageLoop(show);
     } catch (const char* text) {
-        failure = text;
+        showErrorBox(show.window, text);
     }
-    // Every way out ends the show in order before the caller returns from main: a mixing thread
-    // or sound callback left running would read a ring that the static destructors free.
     finishShow(show);
-    if (failure) showErrorBox(failure);
     return 0;
 }

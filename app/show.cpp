@@ -51,11 +51,13 @@ const ScheduleEntry* scheduledScene(float t) {
 }
 
 bool renderFrame(Show& show) {
-    if (!show.clockLatched) {
-        show.lastReading = static_cast<float>(clockSeconds());
-        show.clockLatched = true;
+    if (!show.clockHeld) {
+        if (!show.clockLatched) {
+            show.lastReading = static_cast<float>(clockSeconds());
+            show.clockLatched = true;
+        }
+        show.time = stepShowTime(show.time, show.lastReading, clockSeconds());
     }
-    show.time = stepShowTime(show.time, show.lastReading, clockSeconds());
 
     const ScheduleEntry* entry = scheduledScene(show.time);
     if (!entry) return false;
@@ -73,18 +75,28 @@ bool loadShowStep(Show& show, int step) {
     if (step == 8) show.scene.field = new MetaballField(6 * showSettings.polygonCount + 10, 2.0f, 5);
     if (step == 9) show.scene.font = newShowFont(show);
     if (step == 10) setTexturing(true);
-    drawProgress(*show.window, static_cast<float>(step) / 10.0f, show.pixelScale);
+    drawProgress(static_cast<float>(step) / 10.0f, show.pixelScale);
+    show.window->swapBuffers();
     return true;
+}
+
+const char* startShowMusic(Show& show) {
+    show.music = new ShowMusic;
+    return musicStart(*show.music) == MusicStatus::noSoundDevice ? noSoundDeviceText : nullptr;
 }
 
 void startShow(Show& show) {
     for (int step = 0; loadShowStep(show, step); ++step) {
     }
-    musicStart();
+    if (const char* failure = startShowMusic(show)) throw failure;
 }
 
 void endShow(Show& show) {
-    musicStop();
+    if (show.music) {
+        musicStop(*show.music);
+        delete show.music;
+        show.music = nullptr;
+    }
     delete show.scene.field;
     show.scene.field = nullptr;
     delete show.scene.font;

@@ -4,6 +4,7 @@
 #include "scenes/scenes.h"
 
 class RenderWindow;
+struct ShowMusic;
 
 inline constexpr float showSpeed = 1.0f;
 inline constexpr float showEnd = 136.0f;
@@ -16,6 +17,7 @@ struct Show {
     // copy of a whole initial image kept in its data.
     Show();
     RenderWindow* window = nullptr;  // from openShowWindow to finishShow
+    ShowMusic* music = nullptr;      // from startShowMusic to endShow
     // Drawn pixels per pixel of the 1024 x 768 picture, set by the view: what is tied to pixels
     // (line widths, the font atlas) follows it.
     float pixelScale = 1.0f;
@@ -27,21 +29,18 @@ struct Show {
     // taken one yet.
     float lastReading = 0.0f;
     bool clockLatched = false;
+    // Show time stands still: the page's test hook draws fixed show times (placeShow).
+    bool clockHeld = false;
     // An Escape key-down since the loop last looked: a quick tap is pressed and released within
     // one drain of the queue, and the key's state alone would forget it.
     bool escapePressed = false;
     // What the scenes draw with: built by start-up, released by endShow (null pointers meanwhile).
     // The spin grows by spinStep after every frame of a scene that turns the cubes.
     SceneInputs scene{nullptr, nullptr, 0.0f};
-    // Key-down flags indexed by Windows virtual-key code (setKey, app/render_window.h).
+    // Key-down flags indexed by Windows virtual-key code, as the window's events report them
+    // (applyEvents, app/entry.h).
     unsigned char keys[256] = {};
 };
-
-// The show the platform reaches from its free functions: base/platform.h has the message pump
-// report keys through setKey and the window set its view through resizeView, with no way to
-// hand them a record, so the one running show is program-wide. Set by openShowWindow, cleared by
-// finishShow; null while none runs (a test or benchmark drawing scenes alone).
-extern Show* runningShow;
 
 struct ScheduleEntry {
     float start;
@@ -76,7 +75,11 @@ inline void placeShow(Show& show, float t, float spin) {
 // bar drawn and presented in the show's window; false, doing nothing, once no step is left. A page
 // runs one step per animation frame, so that the bar is seen between them.
 bool loadShowStep(Show& show, int step);
-// Every loading step, then the music.
+// The last step of start-up: the song starts playing (playback/music_control.h). Returns null, or
+// "Failed to init sound system" when no sound device opened and nothing plays: the caller decides
+// whether the show goes on.
+const char* startShowMusic(Show& show);
+// Every loading step, then the music; throws "Failed to init sound system" without a sound device.
 void startShow(Show& show);
 // One frame at the clock's reading; false, drawing nothing, once the show is over.
 bool renderFrame(Show& show);

@@ -2,7 +2,11 @@
 // implements each function below (render_window.cpp, clock.cpp, ...), listed in its cmake/ file.
 // The ports: win32 (the shipped program), sdl (native Linux), web (the page), headless (the
 // capture tool; it shares the sdl text and thread units) and the test platform (tests/support);
-// platform/common holds what several of them share. Each keeps its state in one private record.
+// platform/common holds what several of them share. A port keeps its state in the records it
+// hands out (the window, the sound device, a thread) rather than program-wide (the Windows
+// clock's choice of source and its window procedure's way to the pump's events record are the
+// exceptions), and never calls into the show: its pump fills an events record that the show
+// applies to itself.
 // The platform also owns the program's entry point (WinMain, main, the page's callbacks), which
 // runs the show through app/entry.h.
 #pragma once
@@ -11,36 +15,63 @@
 #include <cstddef>
 #include <cstdint>
 
-struct ResourceName;
-namespace zx {
-struct ResourceStream;
+// ---- Window events: what the pump saw since the show last applied them.
+inline constexpr unsigned escapeKey = 27;
+struct WindowEvents {
+    // Per Windows virtual-key code: 0 no event, 1 released, 2 pressed; the last event counts.
+    unsigned char keys[256] = {};
+    // An Escape key-down among them: a tap, pressed and released within one drain, still counts.
+    bool escapePressed = false;
+    bool resized = false;  // the drawable has this size now (pixels)
+    int width = 0;
+    int height = 0;
+    bool quit = false;  // the quit message, or the window was closed
+};
+// Codes of 256 and above have no entry and are ignored.
+inline void reportKey(WindowEvents& events, unsigned code, bool down) {
+    if (code >= 256) return;
+    events.keys[code] = down ? 2 : 1;
+    if (code == escapeKey && down) events.escapePressed = true;
+}
+inline void reportSize(WindowEvents& events, int width, int height) {
+    events.resized = true;
+    events.width = width;
+    events.height = height;
 }
 
 // ---- Window and swap: the show's one window with its GL context.
+// How the window covers the screen: full screen or a window, and whether full screen (at once or
+// when the user switches to it) changes the display mode to the window's size rather than covering
+// the desktop at its own resolution. The Windows program's full screen is always the mode change.
+struct ScreenMode {
+    bool fullScreen;
+    bool modeChange;
+};
+
 class RenderWindow {
 public:
-    // Opens the window and makes its context current, then sets the view (resizeView). Throws a
-    // message text (const char*) on any failure.
-    RenderWindow(const char* title, int width, int height, int colorBits, bool fullScreen);
+    struct State;  // the port's own record
+    // Opens the window and makes its context current, reporting its drawable size to events.
+    // Throws a message text (const char*) on any failure, having released what it made.
+    RenderWindow(const char* title, int width, int height, int colorBits, ScreenMode mode, WindowEvents& events);
     // Restores the display mode and releases the context and the window.
     ~RenderWindow();
     RenderWindow(const RenderWindow&) = delete;
     RenderWindow& operator=(const RenderWindow&) = delete;
 
+    // Drains the message queue into events (keys, the drawable's size, quit).
+    void pumpEvents(WindowEvents& events);
     // Presents the frame drawn so far.
     void swapBuffers();
 
 private:
-    struct State;
+    friend void showErrorBox(RenderWindow* window, const char* text);
     State* state_ = nullptr;
 };
 
-// ---- Keys and messages.
-// Drains the message queue, reporting keys through setKey (app/render_window.h); true when the
-// quit message was among them.
-bool pumpMessages();
-// Shows a start-up failure: caption "ERROR", error icon, no owner.
-void showErrorBox(const char* text);
+// Shows a failure: caption "ERROR", error icon. window is the show's window, if one is open: a
+// platform whose box could hide behind a full-screen window puts it over that window.
+void showErrorBox(RenderWindow* window, const char* text);
 
 // ---- Clock: seconds since an arbitrary origin; only differences are used.
 long double clockSeconds();
@@ -77,33 +108,33 @@ private:
 int formatText(char* buffer, std::size_t size, const char* format, va_list args);
 
 // ---- Wave device: one looping ring of 16-bit stereo PCM and a count of the bytes played.
-// Opens the default device for 16-bit stereo PCM at rate frames per second; false if none.
-bool waveDeviceOpen(int rate);
+struct WaveDevice;
+// Opens the default device for 16-bit stereo PCM at rate frames per second; null if none.
+WaveDevice* waveDeviceOpen(int rate);
 // Hands the device the whole ring as one looping buffer (bytes = ring size in bytes).
-void waveDevicePrepare(int16_t* ring, uint32_t bytes);
+void waveDevicePrepare(WaveDevice* device, int16_t* ring, uint32_t bytes);
 // Begins playing the prepared ring in an endless loop.
-void waveDeviceStart();
+void waveDeviceStart(WaveDevice* device);
 // Bytes played since waveDeviceStart (wraps at 2^32).
-uint32_t waveDevicePosition();
+uint32_t waveDevicePosition(WaveDevice* device);
 // Takes the ring back from the device (it may still be sounding until waveDeviceReset).
-void waveDeviceUnprepare();
+void waveDeviceUnprepare(WaveDevice* device);
 // Holds playback where it is, or lets it go on from there; the position stands still meanwhile.
-void waveDevicePause(bool paused);
+void waveDevicePause(WaveDevice* device, bool paused);
 // Stops playback at once.
-void waveDeviceReset();
-// Releases the device.
-void waveDeviceClose();
-// A platform without threads (the page) runs the mixing passes from a timer of its own until
-// waveDeviceUnprepare: it takes pass and returns true. The others return false and the mixing
-// thread runs the passes.
-bool waveDeviceTakesMixing(void (*pass)());
+void waveDeviceReset(WaveDevice* device);
+// Releases the device and its record.
+void waveDeviceClose(WaveDevice* device);
+// A platform without threads (the page) runs the mixing passes itself, pass(context), until
+// waveDeviceUnprepare, and returns true. The others return false and the mixing thread runs them.
+bool waveDeviceTakesMixing(WaveDevice* device, void (*pass)(void* context), void* context);
 // Called by the mixing thread on itself: the highest scheduling priority the platform grants.
 void waveDeviceRaisePriority();
 
 // ---- Thread: the mixing thread.
 struct Thread;
-// Runs body on a new thread from now on; null when the system refuses (or has no) threads.
-Thread* threadStart(void (*body)());
+// Runs body(context) on a new thread from now on; null when the system refuses (or has no) threads.
+Thread* threadStart(void (*body)(void* context), void* context);
 // Waits until the body has returned, then releases the record.
 void threadJoin(Thread* thread);
 // Pauses the caller.
@@ -111,7 +142,10 @@ void threadSleep(int milliseconds);
 // Gives the rest of the caller's time slice to another ready thread.
 void threadYield();
 
-// ---- Song image: the show's song as the program carries it (an "XM" resource, a linked-in
-// array), opened through newResourceStream (music/module_source.h). Identifier 102 is the song;
-// any other name gives an empty stream.
-zx::ResourceStream* openPlatformStream(ResourceName name);
+// ---- The song: the show's XM module as the program carries it (the "XM" resource 102, a
+// linked-in array), mapped for the life of the process; empty (null, 0) when it is missing.
+struct ByteSpan {
+    const unsigned char* data;
+    std::size_t size;
+};
+ByteSpan songBytes();

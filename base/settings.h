@@ -10,7 +10,12 @@ struct ShowSettings {
     int polygonCount;
 };
 
-inline constexpr ShowSettings showSettings{1024, 768, 32, true, 1, 2};
+// The picture's own size: the window and display mode it asks for, and what every other drawable
+// size is measured against.
+inline constexpr int pictureWidth = 1024;
+inline constexpr int pictureHeight = 768;
+
+inline constexpr ShowSettings showSettings{pictureWidth, pictureHeight, 32, true, 1, 2};
 
 // The Windows program draws only at the display mode it sets, the show's own 1024 x 768; the other
 // platforms draw into a drawable of any size (and pay for the code that follows it). The build

@@ -1,7 +1,7 @@
 // The player's cost per tick on the show's song: rows, effects, envelopes and voice updates,
 // without mixing.
 #include "music/block_renderer.h"
-#include "playback/song_source.h"
+#include "base/platform.h"
 #include "music/player.h"
 #include "music/xm_loader.h"
 
@@ -10,8 +10,8 @@
 using namespace zx;
 
 static void playTickOnShowSong(benchmark::State& state) {
-    usePlatformSong();
-    Module* module = loadModule(songResourceId);
+    const ByteSpan song = songBytes();
+    Module* module = loadModuleBytes(song.data, song.size);
     Engine engine;
     if (!startSong(engine, module)) {
         state.SkipWithError("no song");

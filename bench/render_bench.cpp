@@ -1,7 +1,7 @@
 // Whole-song rendering speed as a multiple of real time on one core, through the same block
 // renderer the device ring uses: the generated 8- and 16-channel example songs and the
 // song linked into the program. Peak memory is reported as the process's maximum RSS.
-#include "playback/song_source.h"
+#include "base/platform.h"
 #include "music/offline_render.h"
 #include "music/xm_loader.h"
 #include "tests/support/example_song.h"
@@ -45,8 +45,8 @@ void BM_RenderExample(benchmark::State& state) {
 }
 
 void BM_RenderLinkedSong(benchmark::State& state) {
-    usePlatformSong();
-    Module* module = loadModule(songResourceId);
+    const ByteSpan song = songBytes();
+    Module* module = loadModuleBytes(song.data, song.size);
     renderMinute(state, module);
     freeModule(module);
 }

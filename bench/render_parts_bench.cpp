@@ -12,7 +12,6 @@
 #include "music/mixer.h"
 #include "music/player.h"
 #include "music/xm_loader.h"
-#include "playback/song_source.h"
 
 #include <algorithm>
 #include <chrono>
@@ -166,8 +165,8 @@ double wholePass(const Module* song, bool mixing, int64_t& frames) {
 
 const Module* loadSong(const char* path) {
     if (!path) {
-        usePlatformSong();
-        return loadModule(songResourceId);
+        const ByteSpan song = songBytes();
+        return loadModuleBytes(song.data, song.size);
     }
     std::ifstream file(path, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};

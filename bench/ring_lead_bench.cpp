@@ -3,7 +3,7 @@
 // real time, and the block being rendered is compared with the playing block every 5 ms.
 // Usage: ring_lead_bench [SECONDS (60)] [BUSY THREADS (2)]. Prints the lead's minimum and mean.
 #include "music/block_renderer.h"
-#include "playback/song_source.h"
+#include "base/platform.h"
 #include "playback/music_control.h"
 #include "playback/wave_output.h"
 #include "music/xm_loader.h"
@@ -32,14 +32,15 @@ void busy() {
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     const int busyThreads = argc > 2 ? std::max(0, std::atoi(argv[2])) : 2;
-    usePlatformSong();
-    Module* module = openOutput(defaultOutputRate) ? loadModule(songResourceId) : nullptr;
+    WaveOutput output;
+    const ByteSpan song = songBytes();
+    Module* module = openOutput(output, defaultOutputRate) ? loadModuleBytes(song.data, song.size) : nullptr;
     Engine engine;
     if (!startSong(engine, module)) {
         std::fprintf(stderr, "ring_lead_bench: the song did not load\n");
         return 1;
     }
-    startPlayback(engine);
+    playEngine(output, engine);
     const int blockFrames = engine.blockFrames;
     const int blockCount = deviceRingBlocks;
     const int ringFrames = blockFrames * blockCount;
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
         testWaveDevice::position = frames * 4;
         const int playBlock = static_cast<int>(frames % static_cast<uint32_t>(ringFrames)) / blockFrames;
         // The block being rendered is not ready yet: the lead is the blocks before it.
-        const int lead = (nextRingBlock() - playBlock + blockCount) % blockCount;
+        const int lead = (nextRingBlock(output) - playBlock + blockCount) % blockCount;
         if (elapsed > 0.1) {  // the first poll has not happened yet
             minLead = std::min(minLead, lead);
             sum += lead;
@@ -67,9 +68,9 @@ int main(int argc, char** argv) {
     }
     stopBusy = true;
     for (std::thread& t : load) t.join();
-    stopPlayback();
+    stopRing(output);
     freeModule(module);
-    closeOutput();
+    closeOutput(output);
     std::printf("ring lead over %d s with %d busy threads: minimum %.0f ms, mean %.0f ms (ring %.0f ms, %d samples)\n",
                 seconds, busyThreads, minLead * blockMs, samples ? sum / samples * blockMs : 0.0, blockCount * blockMs,
                 samples);

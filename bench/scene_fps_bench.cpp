@@ -1,7 +1,7 @@
 // Frames per second of the cube and metaball scenes at 1024 x 768 on offscreen Mesa (each frame
 // finished with glFinish). ZARNEX_MALLOPT=1 applies the allocator tuning the Linux programs use,
 // to show its effect on the driver.
-#include "app/render_window.h"
+#include "app/view.h"
 #include "app/show.h"
 #include "geometry/metaball_field.h"
 #include "scenes/cube.h"

@@ -1,7 +1,7 @@
 // Text figures: building the show's atlas (FreeType raster, copy, upload) and drawing the busiest
 // caption frame (15 credit lines) on offscreen Mesa.
 #include "app/captions.h"
-#include "app/render_window.h"
+#include "app/view.h"
 #include "text2d/font_atlas.h"
 #include "text2d/screen.h"
 #include "platform/headless/offscreen_gl.h"

@@ -1,7 +1,5 @@
-// Texture objects: one upload per texture, filtering from the texture-quality setting.
+// Texture objects: one upload per texture, filtering from a texture-quality level.
 #include "gfx/texture.h"
-
-#include "base/settings.h"
 
 #include <GL/glu.h>
 
@@ -12,10 +10,10 @@ TextureFilter textureFilter(int quality, bool mipmap) {
     return {GL_LINEAR, GL_LINEAR, false};
 }
 
-Texture* Texture::upload(TextureImage* image, bool mipmap) {
+Texture* Texture::upload(TextureImage* image, bool mipmap, int quality) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    const TextureFilter filter = textureFilter(showSettings.textureQuality, mipmap);
+    const TextureFilter filter = textureFilter(quality, mipmap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter.minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter.magFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

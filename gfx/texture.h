@@ -1,4 +1,4 @@
-// A GL texture name with its one upload; filtering follows the texture-quality setting.
+// A GL texture name with its one upload; filtering follows the quality level it is given.
 #pragma once
 
 #include <GL/gl.h>
@@ -17,8 +17,9 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Takes ownership of image (allocated with new) and its pixels, and frees both.
-    Texture* upload(TextureImage* image, bool mipmap);
+    // Takes ownership of image (allocated with new) and its pixels, and frees both. quality: 0
+    // nearest, 1 linear, 2 mipmapped where mipmap asks for it (textureFilter).
+    Texture* upload(TextureImage* image, bool mipmap, int quality);
     void bind() const;
 
     GLuint id = 0;

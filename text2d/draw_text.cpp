@@ -11,9 +11,6 @@
 #include <cstring>
 
 void drawText(FontAtlas& atlas, float x, float y, const char* format, ...) {
-    atlas.penX = x;
-    atlas.penY = y;
-
     char text[256];
     va_list args;
     va_start(args, format);
@@ -26,20 +23,21 @@ void drawText(FontAtlas& atlas, float x, float y, const char* format, ...) {
 
     atlas.texture->bind();
     const float height = static_cast<float>(atlas.rowHeight);
+    float penX = x;
     glBegin(GL_QUADS);
     for (size_t i = 0; i < n; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         const float* st = atlas.glyphCoords[c];
-        const float right = atlas.penX + static_cast<float>(atlas.advance[c]);
+        const float right = penX + static_cast<float>(atlas.advance[c]);
         glTexCoord2f(st[0], st[1]);
-        glVertex2f(atlas.penX, atlas.penY + height);
+        glVertex2f(penX, y + height);
         glTexCoord2f(st[2], st[3]);
-        glVertex2f(right, atlas.penY + height);
+        glVertex2f(right, y + height);
         glTexCoord2f(st[4], st[5]);
-        glVertex2f(right, atlas.penY);
+        glVertex2f(right, y);
         glTexCoord2f(st[6], st[7]);
-        glVertex2f(atlas.penX, atlas.penY);
-        atlas.penX = right;
+        glVertex2f(penX, y);
+        penX = right;
     }
     glEnd();
 }

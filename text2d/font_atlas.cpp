@@ -58,7 +58,7 @@ FontAtlas::FontAtlas(const char* face, int height, bool bold, bool italic, float
         // White text in grey levels: the first colour byte is the coverage.
         for (size_t i = 0; i < bytes; i += 4) image->pixels[i + 3] = image->pixels[i];
     }
-    texture = (new Texture)->upload(image, true);
+    texture = (new Texture)->upload(image, true, showSettings.textureQuality);
 
     // The bitmap's first memory row is its bottom row, t = 0 of the texture.
     for (int c = 0; c < placed; ++c) {

@@ -16,8 +16,6 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    float penX = 0;
-    float penY = 0;
     float glyphCoords[256][8] = {};  // (s, t) of top-left, top-right, bottom-right, bottom-left
     int32_t advance[256] = {};
     int32_t rowHeight = 0;

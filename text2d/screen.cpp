@@ -1,7 +1,6 @@
 // Orthographic screen space over the caller's matrices, the texturing switch and the progress bar.
 #include "text2d/screen.h"
 
-#include "base/platform.h"
 #include "base/settings.h"
 
 #include <GL/gl.h>
@@ -38,7 +37,7 @@ int progressFillEnd(float fraction) {
     return static_cast<int>(static_cast<long double>(fraction) * 600.0L + 138.0L);
 }
 
-void drawProgress(RenderWindow& window, float fraction, float pixelScale) {
+void drawProgress(float fraction, float pixelScale) {
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     setTexturing(false);
@@ -64,5 +63,4 @@ void drawProgress(RenderWindow& window, float fraction, float pixelScale) {
     endScreen();
     setTexturing(true);
     glEnable(GL_DEPTH_TEST);
-    window.swapBuffers();
 }

@@ -1,7 +1,7 @@
 // Browser benchmark of the GL layer: the CPU time of one cube lattice frame (the scene's calls
 // into the layer and the batch handed to WebGL), frame after frame on the page's frame callback.
 // Prints its figures to the console; never pass/fail.
-#include "app/render_window.h"
+#include "app/view.h"
 #include "platform/web/gl.h"
 #include "scenes/scenes.h"
 

@@ -1,10 +1,7 @@
-// Headless platform units for the capture: window, clock, message pump and error report, all
+// Headless platform units for the capture: window, clock, event pump and error report, all
 // working on the program's record (headless::config()).
 #include "platform/headless/headless.h"
 
-#include "app/entry.h"
-#include "app/render_window.h"
-#include "app/show.h"
 #include "base/platform.h"
 #include "platform/headless/offscreen_gl.h"
 
@@ -14,26 +11,27 @@ struct RenderWindow::State {
     OffscreenGl gl;
 };
 
-RenderWindow::RenderWindow(const char*, int, int, int, bool)
+RenderWindow::RenderWindow(const char*, int, int, int, ScreenMode, WindowEvents& events)
     : state_(new State{
           OffscreenGl(headless::config().width, headless::config().height, headless::config().rasterThreads)}) {
-    resizeView(headless::config().width, headless::config().height);
+    reportSize(events, headless::config().width, headless::config().height);
 }
 
 RenderWindow::~RenderWindow() { delete state_; }
 
+// The captured range lies within the show, so every pass of the loop draws a show frame.
 void RenderWindow::swapBuffers() {
     headless::Config& config = headless::config();
-    // After the last frame of the show the loop swaps once more over a frame nothing drew.
-    if (!config.looping || !runningShow || !scheduledScene(runningShow->time)) return;
+    // Start-up draws its progress bar before the first pump; those swaps are not show frames.
+    if (!config.looping) return;
     if (config.onFrame) config.onFrame(config.frameIndex, state_->gl);
     ++config.frameIndex;
 }
 
-bool pumpMessages() {
+void RenderWindow::pumpEvents(WindowEvents& events) {
     headless::Config& config = headless::config();
     config.looping = true;
-    return config.frameIndex >= config.lastFrame;
+    if (config.frameIndex >= config.lastFrame) events.quit = true;
 }
 
-void showErrorBox(const char* text) { headless::config().failure = text; }
+void showErrorBox(RenderWindow*, const char* text) { headless::config().failure = text; }

@@ -3,13 +3,15 @@
 // The capture renders the music offline instead, where it cannot depend on timing.
 #include "base/platform.h"
 
-bool waveDeviceOpen(int) { return true; }
-void waveDevicePrepare(int16_t*, uint32_t) {}
-void waveDeviceStart() {}
-uint32_t waveDevicePosition() { return 0; }
-void waveDeviceUnprepare() {}
-void waveDevicePause(bool) {}
-void waveDeviceReset() {}
-void waveDeviceClose() {}
-bool waveDeviceTakesMixing(void (*)()) { return false; }
+struct WaveDevice {};
+
+WaveDevice* waveDeviceOpen(int) { return new WaveDevice; }
+void waveDevicePrepare(WaveDevice*, int16_t*, uint32_t) {}
+void waveDeviceStart(WaveDevice*) {}
+uint32_t waveDevicePosition(WaveDevice*) { return 0; }
+void waveDeviceUnprepare(WaveDevice*) {}
+void waveDevicePause(WaveDevice*, bool) {}
+void waveDeviceReset(WaveDevice*) {}
+void waveDeviceClose(WaveDevice* device) { delete device; }
+bool waveDeviceTakesMixing(WaveDevice*, void (*)(void*), void*) { return false; }
 void waveDeviceRaisePriority() {}

@@ -3,8 +3,6 @@
 // renderer gives (cell height, rounded advances, baseline at the cell top + ascent).
 #include "base/platform.h"
 
-#include "text2d/font_atlas.h"
-
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -2,7 +2,6 @@
 // its event pump (keys mapped to Windows virtual-key codes) and the error box.
 #define SDL_MAIN_HANDLED
 #include "app/entry.h"
-#include "app/render_window.h"
 
 #include <SDL.h>
 #include <malloc.h>
@@ -10,12 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// The platform's state in one record: program-wide, as SDL's video subsystem is, and because the
-// event pump is a free function of the platform contract that must reach the show's window.
-struct SdlWindow {
-    SDL_Window* window = nullptr;  // the show's window; null when none
+struct RenderWindow::State {
+    SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     // Full screen is entered after the first frame is on screen: SDL then waits up to a tenth
     // of a second for a window manager to confirm, and the first frame should not wait for it.
@@ -28,7 +23,8 @@ struct SdlWindow {
     // The window's size to go back to from full screen: the show's at first, then the user's.
     int windowedWidth = 0, windowedHeight = 0;
 };
-SdlWindow sdl;
+
+namespace {
 
 constexpr char usageText[] =
     "usage: zarnex [--window] [--mode-change] [--help]\n"
@@ -37,11 +33,11 @@ constexpr char usageText[] =
     "full screen.\n"
     "Keys: Escape ends the show; F11 or Alt+Enter switches between full screen and a window.\n";
 
-// The view for the window's drawable, in pixels (more than its size on a high-density screen).
-void fitView(SDL_Window* window) {
+// The window's drawable, in pixels (more than its size on a high-density screen).
+void reportDrawable(SDL_Window* window, WindowEvents& events) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
-    resizeView(width, height);
+    reportSize(events, width, height);
 }
 
 // True when the primary display offers exactly this size, so a real mode change is possible.
@@ -80,8 +76,7 @@ int virtualKey(SDL_Keycode key) {
 // Full screen over the whole desktop, or with --mode-change at the show's own mode where the
 // display has it. The window is also placed over the whole desktop itself: a desktop without a
 // window manager would leave it where it was.
-void toggleFullScreen() {
-    if (!sdl.window) return;
+void toggleFullScreen(RenderWindow::State& sdl) {
     if (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN) {
         SDL_SetWindowFullscreen(sdl.window, 0);
         SDL_SetWindowBordered(sdl.window, SDL_TRUE);
@@ -112,17 +107,33 @@ bool isFullScreenKey(const SDL_KeyboardEvent& key) {
     return key.type == SDL_KEYDOWN && !key.repeat &&
            (key.keysym.sym == SDLK_F11 || (key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT)));
 }
+
+// A constructor that fails releases what it had got, in the destructor's order, and throws.
+[[noreturn]] void fail(RenderWindow::State* s, const char* text) {
+    if (s->context) SDL_GL_DeleteContext(s->context);
+    if (s->window) SDL_DestroyWindow(s->window);
+    delete s;
+    SDL_Quit();
+    throw text;
+}
 }  // namespace
 
-RenderWindow::RenderWindow(const char* title, int width, int height, int colorBits, bool fullScreen) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw "Create window failed";
+RenderWindow::RenderWindow(const char* title, int width, int height, int colorBits, ScreenMode screenMode,
+                           WindowEvents& events) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        SDL_Quit();
+        throw "Create window failed";
+    }
+    State* s = new State;
     // With no display SDL falls back to drivers that show nothing; the show needs a screen.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)
-        throw "Create window failed";
+        fail(s, "Create window failed");
 
+    const bool fullScreen = screenMode.fullScreen;
+    s->modeChangeWanted = screenMode.modeChange;
     SDL_DisplayMode mode{};
-    const bool modeChange = fullScreen && sdl.modeChangeWanted && findMode(width, height, mode);
+    const bool modeChange = s->modeChangeWanted && findMode(width, height, mode);
 
     const int channelBits = colorBits >= 24 ? 8 : 5;
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
@@ -138,74 +149,76 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
     SDL_Rect rect{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), width, height};
     if (modeChange) rect = SDL_Rect{0, 0, width, height};
     const bool desktop = fullScreen && !modeChange && SDL_GetDisplayBounds(0, &rect) == 0;
-    sdl.windowedWidth = width;
-    sdl.windowedHeight = height;
+    s->windowedWidth = width;
+    s->windowedHeight = height;
     const Uint32 flags =
         SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (fullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
-    SDL_Window* window = SDL_CreateWindow(title, rect.x, rect.y, rect.w, rect.h, flags);
-    if (!window) throw "Create window failed";
-    sdl.window = window;
-    sdl.fullScreenPending = modeChange ? SDL_WINDOW_FULLSCREEN : desktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    sdl.mode = mode;
+    s->window = SDL_CreateWindow(title, rect.x, rect.y, rect.w, rect.h, flags);
+    if (!s->window) fail(s, "Create window failed");
+    s->fullScreenPending = modeChange ? SDL_WINDOW_FULLSCREEN : desktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    s->mode = mode;
 
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) throw "Create GL Context failed";
-    sdl.context = context;
-    if (SDL_GL_MakeCurrent(window, context) != 0) throw "Select Contexts failed";
+    s->context = SDL_GL_CreateContext(s->window);
+    if (!s->context) fail(s, "Create GL Context failed");
+    if (SDL_GL_MakeCurrent(s->window, s->context) != 0) fail(s, "Select Contexts failed");
 
     SDL_DisableScreenSaver();
-    SDL_ShowWindow(window);
-    SDL_RaiseWindow(window);
-    fitView(window);
+    SDL_ShowWindow(s->window);
+    SDL_RaiseWindow(s->window);
+    reportDrawable(s->window, events);
     if (fullScreen) SDL_ShowCursor(SDL_DISABLE);
+    state_ = s;
 }
 
 RenderWindow::~RenderWindow() {
-    SDL_Window* window = sdl.window;
+    SDL_Window* window = state_->window;
     SDL_ShowCursor(SDL_ENABLE);
     SDL_SetWindowFullscreen(window, 0);
     SDL_GL_MakeCurrent(window, nullptr);
-    SDL_GL_DeleteContext(sdl.context);
+    SDL_GL_DeleteContext(state_->context);
     SDL_DestroyWindow(window);
-    sdl.window = nullptr;
+    delete state_;
     SDL_Quit();
 }
 
 void RenderWindow::swapBuffers() {
-    SDL_GL_SwapWindow(sdl.window);
-    if (const Uint32 flag = sdl.fullScreenPending) {
-        sdl.fullScreenPending = 0;
-        if (flag == SDL_WINDOW_FULLSCREEN) SDL_SetWindowDisplayMode(sdl.window, &sdl.mode);
-        SDL_SetWindowFullscreen(sdl.window, flag);
+    State& s = *state_;
+    SDL_GL_SwapWindow(s.window);
+    if (const Uint32 flag = s.fullScreenPending) {
+        s.fullScreenPending = 0;
+        if (flag == SDL_WINDOW_FULLSCREEN) SDL_SetWindowDisplayMode(s.window, &s.mode);
+        SDL_SetWindowFullscreen(s.window, flag);
     }
 }
 
-bool pumpMessages() {
-    bool quit = false;
+void RenderWindow::pumpEvents(WindowEvents& events) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_QUIT: quit = true; break;
+            case SDL_QUIT: events.quit = true; break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (isFullScreenKey(event.key)) toggleFullScreen();
+                if (isFullScreenKey(event.key)) toggleFullScreen(*state_);
                 if (const int vk = virtualKey(event.key.keysym.sym); vk >= 0)
-                    setKey(static_cast<unsigned>(vk), event.type == SDL_KEYDOWN);
+                    reportKey(events, static_cast<unsigned>(vk), event.type == SDL_KEYDOWN);
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdl.window) fitView(sdl.window);
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.quit = true;
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) reportDrawable(state_->window, events);
                 break;
             default: break;
         }
     }
-    return quit;
 }
 
-void showErrorBox(const char* text) {
+void showErrorBox(RenderWindow* window, const char* text) {
     // Also on stderr, so a run without anyone at the screen still says why it ended.
     std::fprintf(stderr, "ERROR: %s\n", text);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ERROR", text, nullptr);
+    // A full-screen window could cover a box of its own: the box sits over the window, which
+    // leaves full screen for it (the display mode goes back with it).
+    SDL_Window* parent = window ? window->state_->window : nullptr;
+    if (parent) SDL_SetWindowFullscreen(parent, 0);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ERROR", text, parent);
 }
 
 int main(int argc, char** argv) {
@@ -213,12 +226,13 @@ int main(int argc, char** argv) {
     // every frame: that page churn costs the software renderer most of its speed.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    bool fullScreen = showSettings.fullScreen;
+    bool window = false;
+    bool modeChange = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--window") == 0) {
-            fullScreen = false;
+            window = true;
         } else if (std::strcmp(argv[i], "--mode-change") == 0) {
-            sdl.modeChangeWanted = true;
+            modeChange = true;
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(usageText, stdout);
             return 0;
@@ -228,6 +242,6 @@ int main(int argc, char** argv) {
         }
     }
     Show show;
-    runShow(show, fullScreen);
+    runShow(show, ScreenMode{!window && settingsScreenMode.fullScreen, modeChange});
     return 0;
 }

@@ -9,9 +9,9 @@ struct Thread {
     std::thread thread;
 };
 
-Thread* threadStart(void (*body)()) {
+Thread* threadStart(void (*body)(void*), void* context) {
     try {
-        return new Thread{std::thread(body)};
+        return new Thread{std::thread(body, context)};
     } catch (const std::system_error&) {
         return nullptr;
     }

@@ -8,96 +8,92 @@
 #include <atomic>
 #include <cstring>
 
-namespace {
-
-// The device's state in one record: program-wide, as the platform's one sound device is.
-struct SdlAudio {
-    SDL_AudioDeviceID device = 0;
+struct WaveDevice {
+    SDL_AudioDeviceID id = 0;
     // Owned by the audio callback while the device runs; changed only with the device locked.
     const uint8_t* ring = nullptr;
     uint32_t ringBytes = 0;
     uint32_t readOffset = 0;
     std::atomic<uint32_t> playedBytes{0};
 };
-SdlAudio audio;
 
-void SDLCALL feed(void*, Uint8* stream, int length) {
+namespace {
+
+void SDLCALL feed(void* context, Uint8* stream, int length) {
+    WaveDevice& device = *static_cast<WaveDevice*>(context);
     const uint32_t wanted = static_cast<uint32_t>(length);
-    if (!audio.ring || audio.ringBytes == 0) {
+    if (!device.ring || device.ringBytes == 0) {
         std::memset(stream, 0, wanted);
         return;
     }
     for (uint32_t done = 0; done < wanted;) {
-        const uint32_t n = std::min(wanted - done, audio.ringBytes - audio.readOffset);
-        std::memcpy(stream + done, audio.ring + audio.readOffset, n);
+        const uint32_t n = std::min(wanted - done, device.ringBytes - device.readOffset);
+        std::memcpy(stream + done, device.ring + device.readOffset, n);
         done += n;
-        audio.readOffset = (audio.readOffset + n) % audio.ringBytes;
+        device.readOffset = (device.readOffset + n) % device.ringBytes;
     }
     // Released after the copy: once the mixing thread sees the new position, those bytes are free.
-    audio.playedBytes.fetch_add(wanted, std::memory_order_release);
+    device.playedBytes.fetch_add(wanted, std::memory_order_release);
 }
 
 }  // namespace
 
-bool waveDeviceOpen(int rate) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+WaveDevice* waveDeviceOpen(int rate) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    WaveDevice* device = new WaveDevice;
     SDL_AudioSpec want{};
     want.freq = rate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = 1024;
     want.callback = feed;
+    want.userdata = device;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the hardware takes, the ring stays 16-bit stereo.
-    audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (audio.device == 0) {
+    device->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device->id == 0) {
+        delete device;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return nullptr;
     }
-    return true;
+    return device;
 }
 
-void waveDevicePrepare(int16_t* samples, uint32_t bytes) {
-    if (audio.device == 0) return;
-    SDL_LockAudioDevice(audio.device);
-    audio.ring = reinterpret_cast<const uint8_t*>(samples);
-    audio.ringBytes = bytes;
-    audio.readOffset = 0;
-    SDL_UnlockAudioDevice(audio.device);
+void waveDevicePrepare(WaveDevice* device, int16_t* samples, uint32_t bytes) {
+    SDL_LockAudioDevice(device->id);
+    device->ring = reinterpret_cast<const uint8_t*>(samples);
+    device->ringBytes = bytes;
+    device->readOffset = 0;
+    SDL_UnlockAudioDevice(device->id);
 }
 
-void waveDeviceStart() {
-    if (audio.device == 0) return;
-    audio.playedBytes.store(0, std::memory_order_release);
-    SDL_PauseAudioDevice(audio.device, 0);
+void waveDeviceStart(WaveDevice* device) {
+    device->playedBytes.store(0, std::memory_order_release);
+    SDL_PauseAudioDevice(device->id, 0);
 }
 
-uint32_t waveDevicePosition() { return audio.playedBytes.load(std::memory_order_acquire); }
+uint32_t waveDevicePosition(WaveDevice* device) { return device->playedBytes.load(std::memory_order_acquire); }
 
 // The ring keeps sounding after it is taken back, until the device is reset.
-void waveDeviceUnprepare() {}
+void waveDeviceUnprepare(WaveDevice*) {}
 
-void waveDevicePause(bool paused) {
-    if (audio.device != 0) SDL_PauseAudioDevice(audio.device, paused ? 1 : 0);
+void waveDevicePause(WaveDevice* device, bool paused) { SDL_PauseAudioDevice(device->id, paused ? 1 : 0); }
+
+void waveDeviceReset(WaveDevice* device) {
+    SDL_PauseAudioDevice(device->id, 1);
+    SDL_LockAudioDevice(device->id);
+    device->ring = nullptr;
+    device->ringBytes = 0;
+    device->readOffset = 0;
+    SDL_UnlockAudioDevice(device->id);
+    device->playedBytes.store(0, std::memory_order_release);
 }
 
-void waveDeviceReset() {
-    if (audio.device == 0) return;
-    SDL_PauseAudioDevice(audio.device, 1);
-    SDL_LockAudioDevice(audio.device);
-    audio.ring = nullptr;
-    audio.ringBytes = 0;
-    audio.readOffset = 0;
-    SDL_UnlockAudioDevice(audio.device);
-    audio.playedBytes.store(0, std::memory_order_release);
-}
-
-void waveDeviceClose() {
-    if (audio.device == 0) return;
-    SDL_CloseAudioDevice(audio.device);
-    audio.device = 0;
+void waveDeviceClose(WaveDevice* device) {
+    SDL_CloseAudioDevice(device->id);
+    delete device;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool waveDeviceTakesMixing(void (*)()) { return false; }
+bool waveDeviceTakesMixing(WaveDevice*, void (*)(void*), void*) { return false; }
 void waveDeviceRaisePriority() { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL); }

@@ -1,17 +1,6 @@
-// The show clock on the page's high-resolution time, with a hold for drawing fixed show times.
+// The show clock on the page's high-resolution time.
 #include "base/platform.h"
-#include "platform/web/clock.h"
 
 #include <emscripten/emscripten.h>
 
-namespace {
-bool held = false;
-long double lastReading = 0;
-}  // namespace
-
-long double clockSeconds() {
-    if (!held) lastReading = static_cast<long double>(emscripten_get_now()) / 1000;
-    return lastReading;
-}
-
-void holdClock() { held = true; }
+long double clockSeconds() { return static_cast<long double>(emscripten_get_now()) / 1000; }

@@ -4,8 +4,6 @@
 // top + ascent), then copied into the bottom-up 32-bit bitmap.
 #include "base/platform.h"
 
-#include "text2d/font_atlas.h"
-
 #include <emscripten/emscripten.h>
 
 #include <memory>

@@ -2,7 +2,7 @@
 // so no thread is ever asked for and nothing waits for one.
 #include "base/platform.h"
 
-Thread* threadStart(void (*)()) { return nullptr; }
+Thread* threadStart(void (*)(void*), void*) { return nullptr; }
 void threadJoin(Thread*) {}
 void threadSleep(int) {}
 void threadYield() {}

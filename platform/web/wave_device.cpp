@@ -10,20 +10,28 @@
 
 #include <emscripten/emscripten.h>
 
-namespace {
-void (*mixingPass)() = nullptr;
-}  // namespace
+// The mixing pass the wave output hands over, and its context; no pass once the ring is taken back.
+struct WaveDevice {
+    void (*pass)(void*) = nullptr;
+    void* context = nullptr;
+};
 
 // JavaScript, which the C++ formatter would break.
 // clang-format off
 EM_JS(void, webAudioFeed, (), { Module.zarnexAudio.feed(); });
+EM_JS(void, webAudioMixPass, (), {
+    const a = Module.zarnexAudio;
+    if (a && a.device) Module._zarnexMixPass(a.device);
+});
 // clang-format on
 
-extern "C" EMSCRIPTEN_KEEPALIVE void zarnexMixPass() {
-    if (!mixingPass) return;
-    mixingPass();
+extern "C" EMSCRIPTEN_KEEPALIVE void zarnexMixPass(WaveDevice* device) {
+    if (!device || !device->pass) return;
+    device->pass(device->context);
     webAudioFeed();
 }
+
+void mixPassNow() { webAudioMixPass(); }
 
 // The page's audio state lives in Module.zarnexAudio. When the page sets zarnexAudio.capture to
 // an Int16Array before the show starts, the fallback callback also copies what it hands out into it.
@@ -38,7 +46,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zarnexMixPass() {
 // been copied to the queue already.
 // JavaScript, which the C++ formatter would break.
 // clang-format off
-EM_JS(int, webAudioOpen, (int rate), {
+EM_JS(int, webAudioOpen, (int rate, WaveDevice* device), {
     try {
         const Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return 0;
@@ -48,7 +56,7 @@ EM_JS(int, webAudioOpen, (int rate), {
             return 0;
         }
         const capture = Module.zarnexAudio ? Module.zarnexAudio.capture : null;
-        const a = {context: context, node: null, started: false, ring: 0, frames: 0, offset: 0, played: 0,
+        const a = {context: context, device: device, node: null, started: false, ring: 0, frames: 0, offset: 0, played: 0,
                    playedFrames: 0, sent: 0, margin: 0, queue: [], loading: null, report: null,
                    feed: () => {}, advance: () => {},
                    capture: capture, captured: 0};
@@ -168,7 +176,7 @@ EM_JS(void, webAudioStart, (), {
                 if (++a.offset === a.frames) a.offset = 0;
             }
             if (a.frames !== 0) a.played = (a.played + 4 * frames) >>> 0;
-            Module._zarnexMixPass();
+            Module._zarnexMixPass(a.device);
         };
         a.node.connect(a.context.destination);
     };
@@ -180,7 +188,7 @@ EM_JS(void, webAudioStart, (), {
             a.node = new AudioWorkletNode(a.context, 'zarnex-queue', {numberOfInputs: 0, outputChannelCount: [2]});
             a.node.port.onmessage = (event) => {
                 a.report = event.data;
-                Module._zarnexMixPass();
+                Module._zarnexMixPass(a.device);
             };
             a.node.connect(a.context.destination);
             a.feed();
@@ -218,7 +226,9 @@ EM_JS(void, webAudioReset, (), {
 
 EM_JS(void, webAudioClose, (), {
     const a = Module.zarnexAudio;
-    if (a && a.context) {
+    if (!a) return;
+    a.device = 0;
+    if (a.context) {
         a.context.close();
         a.context = null;
     }
@@ -238,21 +248,30 @@ EM_JS(void, webAudioPause, (int paused), {
 });
 // clang-format on
 
-bool waveDeviceOpen(int rate) { return webAudioOpen(rate) != 0; }
-void waveDevicePrepare(int16_t* ring, uint32_t bytes) { webAudioPrepare(ring, bytes); }
-void waveDeviceStart() { webAudioStart(); }
-uint32_t waveDevicePosition() { return webAudioPosition(); }
+WaveDevice* waveDeviceOpen(int rate) {
+    WaveDevice* device = new WaveDevice;
+    if (webAudioOpen(rate, device)) return device;
+    delete device;
+    return nullptr;
+}
+void waveDevicePrepare(WaveDevice*, int16_t* ring, uint32_t bytes) { webAudioPrepare(ring, bytes); }
+void waveDeviceStart(WaveDevice*) { webAudioStart(); }
+uint32_t waveDevicePosition(WaveDevice*) { return webAudioPosition(); }
 
 // What was fed or the ring keeps sounding after it is taken back, until the device is reset;
 // the passes and the feeding end here.
-void waveDeviceUnprepare() { mixingPass = nullptr; }
+void waveDeviceUnprepare(WaveDevice* device) { device->pass = nullptr; }
 
-void waveDevicePause(bool paused) { webAudioPause(paused ? 1 : 0); }
-void waveDeviceReset() { webAudioReset(); }
-void waveDeviceClose() { webAudioClose(); }
+void waveDevicePause(WaveDevice*, bool paused) { webAudioPause(paused ? 1 : 0); }
+void waveDeviceReset(WaveDevice*) { webAudioReset(); }
+void waveDeviceClose(WaveDevice* device) {
+    webAudioClose();
+    delete device;
+}
 
-bool waveDeviceTakesMixing(void (*pass)()) {
-    mixingPass = pass;
+bool waveDeviceTakesMixing(WaveDevice* device, void (*pass)(void*), void* context) {
+    device->pass = pass;
+    device->context = context;
     return true;
 }
 

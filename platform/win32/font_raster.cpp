@@ -2,8 +2,6 @@
 // characters drawn with TextOutA (opaque black background, white antialiased text).
 #include "base/platform.h"
 
-#include "text2d/font_atlas.h"
-
 #include <windows.h>
 
 #include <cstring>

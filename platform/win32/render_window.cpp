@@ -1,7 +1,6 @@
 // Win32 platform layer: WinMain, the GL window with its display-mode change, the window
 // procedure, the message pump and the error box.
 #include "app/entry.h"
-#include "app/render_window.h"
 
 #include <windows.h>
 
@@ -14,15 +13,25 @@ struct RenderWindow::State {
 namespace {
 const char* const windowClass = "GLWindow";
 
+// The events record of the pump that is draining the queue: the window procedure has no other
+// way to it without a call the program does not make. Messages sent outside a drain (creation,
+// the error box) find none and change nothing the show sees; the constructor reports the size.
+WindowEvents* pumpedEvents = nullptr;
+
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowEvents* events = pumpedEvents;
     switch (message) {
-        case WM_SIZE: resizeView(LOWORD(lParam), HIWORD(lParam)); break;
+        case WM_SIZE:
+            if (events) reportSize(*events, LOWORD(lParam), HIWORD(lParam));
+            break;
         case WM_CLOSE:
             // Default processing destroys the window at once; the loop sees the quit message next.
             PostMessageA(window, WM_QUIT, 0, 0);
             break;
-        case WM_KEYDOWN: setKey(LOWORD(wParam), true); break;
-        case WM_KEYUP: setKey(LOWORD(wParam), false); break;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+            if (events) reportKey(*events, LOWORD(wParam), message == WM_KEYDOWN);
+            break;
         case WM_SYSCOMMAND:
             if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) return 0;
             break;
@@ -30,10 +39,23 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
+
+// A constructor that fails releases what it had got, in the destructor's order, and throws.
+[[noreturn]] void fail(RenderWindow::State* s, bool modeChanged, const char* text) {
+    if (modeChanged) ChangeDisplaySettingsA(nullptr, 0);
+    if (s->hglrc) wglDeleteContext(s->hglrc);
+    if (s->hdc) ReleaseDC(s->hwnd, s->hdc);
+    if (s->hwnd) DestroyWindow(s->hwnd);
+    UnregisterClassA(windowClass, GetModuleHandleA(nullptr));
+    delete s;
+    throw text;
+}
 }  // namespace
 
-RenderWindow::RenderWindow(const char* title, int width, int height, int colorBits, bool fullScreen)
+RenderWindow::RenderWindow(const char* title, int width, int height, int colorBits, ScreenMode mode,
+                           WindowEvents& events)
     : state_(new State) {
+    State* s = state_;
     HINSTANCE instance = GetModuleHandleA(nullptr);
 
     WNDCLASSA windowClassInfo = {};
@@ -43,17 +65,22 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
     windowClassInfo.hIcon = LoadIconA(nullptr, IDI_WINLOGO);
     windowClassInfo.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClassInfo.lpszClassName = windowClass;
-    if (!RegisterClassA(&windowClassInfo)) throw "Register window class failed";
+    if (!RegisterClassA(&windowClassInfo)) {
+        delete s;
+        throw "Register window class failed";
+    }
 
+    // Full screen is always the change to the show's own mode here.
+    bool fullScreen = mode.fullScreen;
     if (fullScreen) {
-        DEVMODEA mode = {};
-        mode.dmSize = sizeof(mode);
-        mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
-        mode.dmBitsPerPel = colorBits;
-        mode.dmPelsWidth = width;
-        mode.dmPelsHeight = height;
+        DEVMODEA displayMode = {};
+        displayMode.dmSize = sizeof(displayMode);
+        displayMode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+        displayMode.dmBitsPerPel = colorBits;
+        displayMode.dmPelsWidth = width;
+        displayMode.dmPelsHeight = height;
         // A refused mode is not an error: the window opens centred instead.
-        if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) fullScreen = false;
+        if (ChangeDisplaySettingsA(&displayMode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) fullScreen = false;
     }
 
     const DWORD style = (fullScreen ? WS_POPUP : WS_OVERLAPPEDWINDOW) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -64,14 +91,11 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
         y = GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2;
     }
 
-    HWND window =
-        CreateWindowExA(0, windowClass, title, style, x, y, width, height, nullptr, nullptr, instance, nullptr);
-    if (!window) throw "Create window failed";
-    state_->hwnd = window;
+    s->hwnd = CreateWindowExA(0, windowClass, title, style, x, y, width, height, nullptr, nullptr, instance, nullptr);
+    if (!s->hwnd) fail(s, fullScreen, "Create window failed");
 
-    HDC dc = GetDC(window);
-    if (!dc) throw "Create DC failed";
-    state_->hdc = dc;
+    s->hdc = GetDC(s->hwnd);
+    if (!s->hdc) fail(s, fullScreen, "Create DC failed");
 
     PIXELFORMATDESCRIPTOR format = {};
     format.nSize = sizeof(format);
@@ -80,19 +104,20 @@ RenderWindow::RenderWindow(const char* title, int width, int height, int colorBi
     format.iPixelType = PFD_TYPE_RGBA;
     format.cColorBits = static_cast<BYTE>(colorBits);
     format.cDepthBits = 16;
-    const int formatIndex = ChoosePixelFormat(dc, &format);
-    if (formatIndex == 0) throw "No suitable pixel format found";
-    if (!SetPixelFormat(dc, formatIndex, &format)) throw "Set pixelformat failed";
+    const int formatIndex = ChoosePixelFormat(s->hdc, &format);
+    if (formatIndex == 0) fail(s, fullScreen, "No suitable pixel format found");
+    if (!SetPixelFormat(s->hdc, formatIndex, &format)) fail(s, fullScreen, "Set pixelformat failed");
 
-    HGLRC context = wglCreateContext(dc);
-    if (!context) throw "Create GL Context failed";
-    state_->hglrc = context;
-    if (!wglMakeCurrent(dc, context)) throw "Select Contexts failed";
+    s->hglrc = wglCreateContext(s->hdc);
+    if (!s->hglrc) fail(s, fullScreen, "Create GL Context failed");
+    if (!wglMakeCurrent(s->hdc, s->hglrc)) fail(s, fullScreen, "Select Contexts failed");
 
-    ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(window);
-    SetFocus(window);
-    resizeView(width, height);
+    ShowWindow(s->hwnd, SW_SHOW);
+    SetForegroundWindow(s->hwnd);
+    SetFocus(s->hwnd);
+    // The requested size, in windowed mode too, where it is larger than the client area: it
+    // stands until a later WM_SIZE, whatever the window was sent while it was being made.
+    reportSize(events, width, height);
 
     if (fullScreen) ShowCursor(FALSE);
 }
@@ -110,18 +135,18 @@ RenderWindow::~RenderWindow() {
 
 void RenderWindow::swapBuffers() { SwapBuffers(state_->hdc); }
 
-bool pumpMessages() {
-    bool quit = false;
+void RenderWindow::pumpEvents(WindowEvents& events) {
+    pumpedEvents = &events;
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) quit = true;
+        if (msg.message == WM_QUIT) events.quit = true;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    return quit;
+    pumpedEvents = nullptr;
 }
 
-void showErrorBox(const char* text) { MessageBoxA(nullptr, text, "ERROR", MB_ICONERROR); }
+void showErrorBox(RenderWindow*, const char* text) { MessageBoxA(nullptr, text, "ERROR", MB_ICONERROR); }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Show show;

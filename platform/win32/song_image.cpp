@@ -1,14 +1,13 @@
-// The song source of the Windows build: resources of type "XM" in the executable's own image.
+// The song of the Windows build: the resource "XM" 102 in the executable's own image.
 #include "base/platform.h"
-#include "playback/song_source.h"
 
 #include <windows.h>
 
-zx::ResourceStream* openPlatformStream(ResourceName name) {
-    // Results are not checked: a missing resource gives an empty stream, which the loader refuses.
-    HRSRC info = FindResourceA(nullptr, name.text ? name.text : MAKEINTRESOURCEA(name.id), "XM");
+ByteSpan songBytes() {
+    // Results are not checked: a missing resource gives no bytes, which the loader refuses.
+    HRSRC info = FindResourceA(nullptr, MAKEINTRESOURCEA(102), "XM");
     HGLOBAL handle = LoadResource(nullptr, info);
     const auto* data = static_cast<const unsigned char*>(LockResource(handle));
     const DWORD size = SizeofResource(nullptr, info);
-    return zx::newResourceStream(data, data ? size : 0);
+    return ByteSpan{data, data ? size : 0};
 }

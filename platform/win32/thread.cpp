@@ -5,18 +5,20 @@
 
 struct Thread {
     HANDLE handle;
-    void (*body)();
+    void (*body)(void*);
+    void* context;
 };
 
 namespace {
 DWORD WINAPI run(LPVOID parameter) {
-    static_cast<Thread*>(parameter)->body();
+    const Thread* thread = static_cast<Thread*>(parameter);
+    thread->body(thread->context);
     return 0;
 }
 }  // namespace
 
-Thread* threadStart(void (*body)()) {
-    Thread* thread = new Thread{nullptr, body};
+Thread* threadStart(void (*body)(void*), void* context) {
+    Thread* thread = new Thread{nullptr, body, context};
     thread->handle = CreateThread(nullptr, 0, run, thread, 0, nullptr);
     if (thread->handle) return thread;
     delete thread;

@@ -5,12 +5,12 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-namespace {
-HWAVEOUT device = nullptr;
-WAVEHDR header = {};
-}  // namespace
+struct WaveDevice {
+    HWAVEOUT handle;
+    WAVEHDR header;
+};
 
-bool waveDeviceOpen(int rate) {
+WaveDevice* waveDeviceOpen(int rate) {
     WAVEFORMATEX format = {};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 2;
@@ -19,52 +19,50 @@ bool waveDeviceOpen(int rate) {
     format.nBlockAlign = 4;
     format.nAvgBytesPerSec = static_cast<DWORD>(rate) * 4;
     HWAVEOUT opened = nullptr;
-    if (waveOutOpen(&opened, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return false;
-    device = opened;
-    return true;
+    if (waveOutOpen(&opened, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return nullptr;
+    return new WaveDevice{opened, {}};
 }
 
-void waveDevicePrepare(int16_t* ring, uint32_t bytes) {
+void waveDevicePrepare(WaveDevice* device, int16_t* ring, uint32_t bytes) {
+    WAVEHDR& header = device->header;
     header = {};
     header.lpData = reinterpret_cast<LPSTR>(ring);
     header.dwBufferLength = bytes;
     header.dwFlags = WHDR_BEGINLOOP | WHDR_ENDLOOP;
     header.dwLoops = 0xFFFFFFFF;
-    waveOutPrepareHeader(device, &header, sizeof(WAVEHDR));
+    waveOutPrepareHeader(device->handle, &header, sizeof(WAVEHDR));
 }
 
-void waveDeviceStart() { waveOutWrite(device, &header, sizeof(WAVEHDR)); }
+void waveDeviceStart(WaveDevice* device) { waveOutWrite(device->handle, &device->header, sizeof(WAVEHDR)); }
 
-uint32_t waveDevicePosition() {
+uint32_t waveDevicePosition(WaveDevice* device) {
     MMTIME time = {};
     time.wType = TIME_BYTES;
-    waveOutGetPosition(device, &time, sizeof(MMTIME));
+    waveOutGetPosition(device->handle, &time, sizeof(MMTIME));
     return time.u.cb;
 }
 
 // The device keeps looping the ring's last contents until it is reset.
-void waveDeviceUnprepare() {
+void waveDeviceUnprepare(WaveDevice* device) {
+    WAVEHDR& header = device->header;
     if (!header.lpData) return;
-    waveOutUnprepareHeader(device, &header, sizeof(WAVEHDR));
+    waveOutUnprepareHeader(device->handle, &header, sizeof(WAVEHDR));
     header.dwFlags &= ~static_cast<DWORD>(WHDR_PREPARED);
 }
 
-void waveDevicePause(bool paused) {
+void waveDevicePause(WaveDevice* device, bool paused) {
     if (paused)
-        waveOutPause(device);
+        waveOutPause(device->handle);
     else
-        waveOutRestart(device);
+        waveOutRestart(device->handle);
 }
 
-void waveDeviceReset() {
-    if (device) waveOutReset(device);
+void waveDeviceReset(WaveDevice* device) { waveOutReset(device->handle); }
+
+void waveDeviceClose(WaveDevice* device) {
+    waveOutClose(device->handle);
+    delete device;
 }
 
-void waveDeviceClose() {
-    if (!device) return;
-    waveOutClose(device);
-    device = nullptr;
-}
-
-bool waveDeviceTakesMixing(void (*)()) { return false; }
+bool waveDeviceTakesMixing(WaveDevice*, void (*)(void*), void*) { return false; }
 void waveDeviceRaisePriority() { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL); }

@@ -10,14 +10,17 @@
 namespace testPlatform {
 extern long double clock;   // what clockSeconds returns
 extern int swaps;           // swapBuffers calls
-extern int quitAfterPumps;  // pumpMessages reports the quit message on this call (0: never)
-extern int pumps;           // pumpMessages calls
-// Key events (virtual-key code, down) that the next pumpMessages call delivers, in order.
+extern int quitAfterPumps;  // pumpEvents reports the quit message on this call (0: never)
+extern int pumps;           // pumpEvents calls
+// Key events (virtual-key code, down) that the next pumpEvents call delivers, in order.
 extern std::vector<std::pair<unsigned, bool>> queuedKeys;
+// A drawable size (width, height) that the next pumpEvents call reports; none while width is 0.
+extern std::pair<int, int> queuedSize;
 extern std::string errorText;      // last text shown by showErrorBox
 extern int errorBoxes;             // showErrorBox calls
+extern const void* windowAtError;  // the window showErrorBox was handed
 extern const char* windowFailure;  // when set, the RenderWindow constructor throws it
-extern const char* pumpFailure;    // when set, pumpMessages throws it
+extern const char* pumpFailure;    // when set, pumpEvents throws it
 // The wave device's calls (test_wave_device.h) when the error box was last shown.
 extern std::vector<std::string> deviceCallsAtError;
 // When set, a font raster larger than the 512 x 512 of the picture's own scale throws it (a

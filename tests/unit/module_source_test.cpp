@@ -1,9 +1,7 @@
-// Stream semantics over byte images, the registration of the five operations, the wrappers the
-// show's loads read through and loading by name.
+// Stream semantics over byte images, and the program's song as the platform hands it over.
 #include "base/platform.h"
 #include "music/module_source.h"
 #include "music/xm_loader.h"
-#include "playback/song_source.h"
 
 #include <gtest/gtest.h>
 
@@ -59,47 +57,14 @@ TEST(ModuleSource, SeekKindsAndLimits) {
     }
 }
 
-TEST(ModuleSource, EmbeddedSongByIdentifierOnly) {
-    StreamGuard song{openPlatformStream(songResourceId)};
-    EXPECT_EQ(song.stream->size, static_cast<int32_t>(embeddedSongSize));
-    EXPECT_EQ(song.stream->data, embeddedSong);
-    for (ResourceName other : {ResourceName(103), ResourceName("102"), ResourceName("XM")}) {
-        StreamGuard empty{openPlatformStream(other)};
-        unsigned char b;
-        EXPECT_EQ(readImageStream(&b, 1, empty.stream), 0);
-        EXPECT_EQ(tellImageStream(empty.stream), 0);
-    }
-}
-
-TEST(ModuleSource, RegistrationIsAllOrNothing) {
-    usePlatformSong();
-    EXPECT_TRUE(streamCallbacksRegistered());
-    setStreamCallbacks(openPlatformStream, closeImageStream, readImageStream, nullptr, tellImageStream);
-    EXPECT_FALSE(streamCallbacksRegistered());
-    EXPECT_EQ(registeredOpen(songResourceId), nullptr);
-
-    // The wrappers on a null stream.
-    usePlatformSong();
-    unsigned char b = 9;
-    EXPECT_EQ(registeredRead(&b, 1, nullptr), 0);
-    registeredSeek(nullptr, 3, 0);
-    EXPECT_EQ(registeredTell(nullptr), 0);
-    registeredClose(nullptr);
-}
-
-// The show's path (registered operations, by name) and the caller's buffer load the same song.
-TEST(ModuleSource, LoadByNameReadsTheRegisteredSong) {
-    usePlatformSong();
-    Module* byName = loadModule(songResourceId);
-    Module* fromBytes = loadModuleBytes(embeddedSong, embeddedSongSize);
-    ASSERT_NE(byName, nullptr);
-    ASSERT_NE(fromBytes, nullptr);
-    EXPECT_EQ(byName->songLength, fromBytes->songLength);
-    EXPECT_EQ(std::memcmp(byName->orderTable, fromBytes->orderTable, sizeof byName->orderTable), 0);
-    EXPECT_EQ(std::memcmp(byName->name, fromBytes->name, sizeof byName->name), 0);
-    EXPECT_EQ(loadModule(103), nullptr);  // an empty stream
-    freeModule(byName);
-    freeModule(fromBytes);
+// The song as bytes: the linked-in image itself, which the loader takes as it is.
+TEST(SongBytes, TheLinkedSongLoadsFromMemory) {
+    const ByteSpan song = songBytes();
+    EXPECT_EQ(song.data, embeddedSong);
+    EXPECT_EQ(song.size, embeddedSongSize);
+    Module* module = loadModuleBytes(song.data, song.size);
+    ASSERT_NE(module, nullptr);
+    freeModule(module);
 }
 
 }  // namespace

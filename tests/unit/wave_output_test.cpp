@@ -2,7 +2,6 @@
 // and music start and stop.
 #include "music/block_renderer.h"
 #include "playback/music_control.h"
-#include "playback/song_source.h"
 #include "music/offline_render.h"
 #include "playback/wave_output.h"
 #include "tests/support/test_wave_device.h"
@@ -24,13 +23,14 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class WaveOutput : public testing::Test {
+class Output : public testing::Test {
 protected:
     void SetUp() override { testWaveDevice::reset(); }
     void TearDown() override {
-        closeOutput();
+        closeOutput(output);
         testWaveDevice::reset();
     }
+    WaveOutput output;
 };
 
 std::vector<int16_t> renderOffline(const Module* m, int64_t frames) {
@@ -41,7 +41,7 @@ std::vector<int16_t> renderOffline(const Module* m, int64_t frames) {
     return pcm;
 }
 
-TEST_F(WaveOutput, StartSizesTheBlockAndClearsTheVoices) {
+TEST_F(Output, StartSizesTheBlockAndClearsTheVoices) {
     ModulePtr m = loadSong(songWith({}));
     Engine engine;
     engine.mixer.voices[200].sample = &emptySample;
@@ -56,27 +56,27 @@ TEST_F(WaveOutput, StartSizesTheBlockAndClearsTheVoices) {
     EXPECT_FALSE(startSong(engine, m.get(), 999));
 }
 
-TEST_F(WaveOutput, OpenSizesTheRingForTheRate) {
-    ASSERT_TRUE(openOutput(44100));
-    EXPECT_EQ(outputRate(), 44100);
+TEST_F(Output, OpenSizesTheRingForTheRate) {
+    ASSERT_TRUE(openOutput(output, 44100));
+    EXPECT_EQ(outputRate(output), 44100);
     EXPECT_EQ(testWaveDevice::openRate, 44100);
-    closeOutput();
+    closeOutput(output);
     EXPECT_EQ(testWaveDevice::calls(), (Calls{"open", "reset", "close"}));
 }
 
-TEST_F(WaveOutput, OpenFailsWithoutDeviceOrAtTooLowARate) {
-    EXPECT_FALSE(openOutput(999));
+TEST_F(Output, OpenFailsWithoutDeviceOrAtTooLowARate) {
+    EXPECT_FALSE(openOutput(output, 999));
     EXPECT_TRUE(testWaveDevice::calls().empty());
     testWaveDevice::failOpen = true;
-    EXPECT_FALSE(openOutput(44100));
-    closeOutput();
-    EXPECT_EQ(outputRate(), 0);
+    EXPECT_FALSE(openOutput(output, 44100));
+    closeOutput(output);
+    EXPECT_EQ(outputRate(output), 0);
     EXPECT_EQ(testWaveDevice::calls(), (Calls{"open"}));
 }
 
 // At 125 BPM a tick is 882 frames: ticks fall at frames 0, 882, 1764, ... whatever the
 // 884-frame blocks, and a tick's frames run on into the next block.
-TEST_F(WaveOutput, TicksFallOnExactFramesAcrossBlocks) {
+TEST_F(Output, TicksFallOnExactFramesAcrossBlocks) {
     ModulePtr m = loadSong(songWith({}));
     Engine engine;
     ASSERT_TRUE(startSong(engine, m.get()));
@@ -101,7 +101,7 @@ TEST_F(WaveOutput, TicksFallOnExactFramesAcrossBlocks) {
     EXPECT_EQ(engine.player.samplesLeftInTick, 3 * 432 - 884);
 }
 
-TEST_F(WaveOutput, OfflineRenderIsDeterministicAndChunkFree) {
+TEST_F(Output, OfflineRenderIsDeterministicAndChunkFree) {
     ModulePtr m = loadSong(exampleSong(8, 1));
     ASSERT_TRUE(m);
     const int64_t frames = 3 * 44100;
@@ -121,17 +121,17 @@ TEST_F(WaveOutput, OfflineRenderIsDeterministicAndChunkFree) {
 
 // The ring holds what the offline renderer produces: the first 100 blocks before the device
 // starts, then each block the device has left, refilled by the mixing thread.
-TEST_F(WaveOutput, PlaybackFillsTheRingAsTheOfflineRenderer) {
+TEST_F(Output, PlaybackFillsTheRingAsTheOfflineRenderer) {
     const std::vector<uint8_t> bytes = writeXm(exampleSong(8, 1));
     ModulePtr m = loadBytes(bytes);
     ASSERT_TRUE(m);
     const std::vector<int16_t> reference = renderOffline(m.get(), 88400 + 10 * 884);
 
-    ASSERT_TRUE(openOutput(44100));
+    ASSERT_TRUE(openOutput(output, 44100));
     Engine engine;
     ASSERT_TRUE(startSong(engine, m.get()));
-    ASSERT_TRUE(startPlayback(engine));
-    EXPECT_TRUE(outputPlaying());
+    ASSERT_TRUE(playEngine(output, engine));
+    EXPECT_TRUE(outputPlaying(output));
     const int16_t* ring = testWaveDevice::ring;
     EXPECT_EQ(testWaveDevice::ringBytes, 88400u * 4);
     EXPECT_EQ(std::memcmp(ring, reference.data(), 88400 * 4), 0);
@@ -142,34 +142,34 @@ TEST_F(WaveOutput, PlaybackFillsTheRingAsTheOfflineRenderer) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (testWaveDevice::positionCalls < seen + 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    stopPlayback();
-    EXPECT_FALSE(outputPlaying());
-    EXPECT_EQ(nextRingBlock(), 10);
+    stopRing(output);
+    EXPECT_FALSE(outputPlaying(output));
+    EXPECT_EQ(nextRingBlock(output), 10);
     EXPECT_EQ(std::memcmp(ring, reference.data() + 2 * 88400, 10 * 884 * 4), 0);
     EXPECT_EQ(std::memcmp(ring + 2 * 10 * 884, reference.data() + 2 * 10 * 884, 90 * 884 * 4), 0);
-    closeOutput();
+    closeOutput(output);
     EXPECT_EQ(testWaveDevice::calls(), (Calls{"open", "prepare", "start", "priority", "unprepare", "reset", "close"}));
 }
 
 // A player that stops and starts again without a reset carries on where the song stands; the
 // device is paused and restarted through the output.
-TEST_F(WaveOutput, PlaybackStartedHereContinuesTheSong) {
+TEST_F(Output, PlaybackStartedHereContinuesTheSong) {
     const std::vector<uint8_t> bytes = writeXm(exampleSong(8, 1));
     ModulePtr m = loadBytes(bytes);
     ASSERT_TRUE(m);
     const std::vector<int16_t> reference = renderOffline(m.get(), 2 * 88400);
 
-    ASSERT_TRUE(openOutput(44100));
+    ASSERT_TRUE(openOutput(output, 44100));
     Engine engine;
     ASSERT_TRUE(startSong(engine, m.get()));
-    ASSERT_TRUE(startPlayback(engine));
-    pauseOutput(true);
-    stopPlayback();
-    ASSERT_TRUE(startPlayback(engine));
-    pauseOutput(false);
-    stopPlayback();
+    ASSERT_TRUE(playEngine(output, engine));
+    pauseOutput(output, true);
+    stopRing(output);
+    ASSERT_TRUE(playEngine(output, engine));
+    pauseOutput(output, false);
+    stopRing(output);
     EXPECT_EQ(std::memcmp(testWaveDevice::ring, reference.data() + 2 * 88400, 88400 * 4), 0);
-    closeOutput();
+    closeOutput(output);
     Calls calls = testWaveDevice::calls();
     std::erase(calls, "priority");  // the mixing thread's own call comes whenever it starts
     EXPECT_EQ(calls, (Calls{"open", "prepare", "start", "pause", "unprepare", "prepare", "start", "restart",
@@ -177,57 +177,51 @@ TEST_F(WaveOutput, PlaybackStartedHereContinuesTheSong) {
 }
 
 // Playback needs an open output and an engine with a song at the output's rate.
-TEST_F(WaveOutput, PlaybackRefusesWhatItCannotPlay) {
+TEST_F(Output, PlaybackRefusesWhatItCannotPlay) {
     ModulePtr m = loadSong(songWith({}));
     Engine engine;
-    stopPlayback();
+    stopRing(output);
     ASSERT_TRUE(startSong(engine, m.get()));
-    EXPECT_FALSE(startPlayback(engine));  // no output open
-    ASSERT_TRUE(openOutput(44100));
+    EXPECT_FALSE(playEngine(output, engine));  // no output open
+    ASSERT_TRUE(openOutput(output, 44100));
     Engine none;
-    EXPECT_FALSE(startPlayback(none));
+    EXPECT_FALSE(playEngine(output, none));
     Engine slower;
     ASSERT_TRUE(startSong(slower, m.get(), 22050));
-    EXPECT_FALSE(startPlayback(slower));
-    closeOutput();
+    EXPECT_FALSE(playEngine(output, slower));
+    closeOutput(output);
     EXPECT_EQ(testWaveDevice::calls(), (Calls{"open", "reset", "close"}));
 }
 
-TEST_F(WaveOutput, MusicStartWithoutDeviceThrowsAndStartsNothing) {
+TEST_F(Output, MusicStartWithoutDeviceSaysSoAndStartsNothing) {
     testWaveDevice::failOpen = true;
-    try {
-        musicStart();
-        FAIL() << "no exception";
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "Failed to init sound system");
-    }
-    musicStop();
+    ShowMusic music;
+    EXPECT_EQ(musicStart(music), MusicStatus::noSoundDevice);
+    EXPECT_EQ(music.song, nullptr);
+    musicStop(music);
     EXPECT_EQ(testWaveDevice::calls(), (Calls{"open"}));
 }
 
-TEST_F(WaveOutput, MusicStartAndStopInOrder) {
-    musicStart();
-    musicStop();
-    const Calls calls = testWaveDevice::calls();
-    ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(calls.front(), "open");
-    EXPECT_EQ(Calls(calls.end() - 2, calls.end()), (Calls{"reset", "close"}));
-    // With the song linked in, it played until the stop; without one, the show is silent.
-    if (calls.size() > 3) {
-        EXPECT_EQ(calls, (Calls{"open", "prepare", "start", "priority", "unprepare", "reset", "close"}));
-    }
+// The song linked into the program plays until the stop.
+TEST_F(Output, MusicStartAndStopInOrder) {
+    ShowMusic music;
+    EXPECT_EQ(musicStart(music), MusicStatus::playing);
+    EXPECT_NE(music.song, nullptr);
+    musicStop(music);
+    EXPECT_EQ(music.song, nullptr);
+    EXPECT_EQ(testWaveDevice::calls(), (Calls{"open", "prepare", "start", "priority", "unprepare", "reset", "close"}));
 }
 
-TEST_F(WaveOutput, SongThatIsNoModulePlaysAsSilence) {
+TEST_F(Output, SongThatIsNoModulePlaysAsSilence) {
     const std::vector<uint8_t> text = {'n', 'o', 't', ' ', 'x', 'm'};
-    ASSERT_TRUE(openOutput(44100));
+    ASSERT_TRUE(openOutput(output, 44100));
     Module* m = loadModuleBytes(text.data(), text.size());
     EXPECT_EQ(m, nullptr);
     Engine engine;
     EXPECT_FALSE(startSong(engine, m));
-    EXPECT_FALSE(startPlayback(engine));
+    EXPECT_FALSE(playEngine(output, engine));
     EXPECT_FALSE(freeModule(m));
-    closeOutput();
+    closeOutput(output);
     EXPECT_EQ(testWaveDevice::calls(), (Calls{"open", "reset", "close"}));
 }
 

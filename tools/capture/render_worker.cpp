@@ -79,7 +79,7 @@ int runWorker(const CaptureJob& job, WorkerCounters& counters) {
 
     Show show;
     try {
-        beginShow(show, false);
+        beginShow(show, ScreenMode{false, false});
         for (size_t i; (i = static_cast<size_t>(counters.nextSegment++)) < job.segments.size();) {
             const FrameRange& segment = job.segments[i];
             if (!job.ffmpeg.empty())

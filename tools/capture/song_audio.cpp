@@ -1,19 +1,18 @@
 // The song rendered offline from the program's own copy through the engine's public interface.
 #include "tools/capture/song_audio.h"
 
+#include "base/platform.h"
+
 #include <zarnex/xm.h>
 
 #include <algorithm>
 #include <cstddef>
 
-// The song linked into the program (platform/common).
-extern const unsigned char embeddedSong[];
-extern const std::size_t embeddedSongSize;
-
 std::vector<int16_t> renderSongAudio(int rate, int64_t firstFrame, int64_t frames) {
     std::vector<int16_t> samples(static_cast<size_t>(std::max<int64_t>(frames, 0)) * 2, 0);
     zx_song* song = nullptr;
-    if (zx_song_load(embeddedSong, embeddedSongSize, &song, nullptr) != ZX_OK) return samples;
+    const ByteSpan bytes = songBytes();
+    if (zx_song_load(bytes.data, bytes.size, &song, nullptr) != ZX_OK) return samples;
     zx_player* player = nullptr;
     if (zx_player_new(song, rate, &player) == ZX_OK) {
         // Whole-frame ticks and no end, as the show plays.

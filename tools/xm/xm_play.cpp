@@ -93,7 +93,8 @@ int play(const std::string& path, int argc, char** argv) {
     }
     Song song;
     if (!load(path, song)) return 1;
-    if (!openOutput(defaultRate)) {
+    WaveOutput output;
+    if (!openOutput(output, defaultRate)) {
         std::fprintf(stderr, "zarnex-xm: no sound device could be opened for 44.1 kHz 16-bit stereo output\n");
         return 1;
     }
@@ -101,7 +102,7 @@ int play(const std::string& path, int argc, char** argv) {
     if (zx_player_new(song.song, defaultRate, &players.heard) != ZX_OK ||
         zx_player_new(song.song, defaultRate, &players.shown) != ZX_OK) {
         std::fprintf(stderr, "zarnex-xm: out of memory\n");
-        closeOutput();
+        closeOutput(output);
         return 1;
     }
     for (zx_player* player : {players.heard, players.shown}) zx_player_set_timing(player, timingOption(wholeTicks));
@@ -110,7 +111,7 @@ int play(const std::string& path, int argc, char** argv) {
     zx_player_set_passes(players.shown, loop || seconds > 0 ? ZX_FOREVER : 1);
     const int64_t passLength = passFrames(song, defaultRate, timingOption(wholeTicks));
 
-    startPlayback(BlockSource{renderHeard, players.heard});
+    startRing(output, BlockSource{renderHeard, players.heard});
     Terminal terminal;
     const int64_t limit = seconds > 0 ? static_cast<int64_t>(seconds * defaultRate + 0.5) : -1;
     int64_t heardBefore = 0;  // frames heard before the last restart
@@ -120,7 +121,7 @@ int play(const std::string& path, int argc, char** argv) {
     bool paused = false;
     int result = 0;
     for (bool done = false; !done;) {
-        const uint32_t bytes = waveDevicePosition();
+        const uint32_t bytes = outputPosition(output);
         heard += (bytes - lastBytes) / bytesPerFrame;  // unsigned: survives the counter's wrap
         lastBytes = bytes;
         follow(players.shown, heard, followed);
@@ -133,19 +134,19 @@ int play(const std::string& path, int argc, char** argv) {
                 done = true;
             } else if (key == Key::space) {
                 paused = !paused;
-                pauseOutput(paused);
+                pauseOutput(output, paused);
             } else {
                 const int order = std::clamp(now.order + (key == Key::right ? 1 : -1), 0, song.info.orders - 1);
-                pauseOutput(true);
-                stopPlayback();
+                pauseOutput(output, true);
+                stopRing(output);
                 zx_player_seek_order(players.heard, order);
                 zx_player_seek_order(players.shown, order);
                 heardBefore += heard;
                 heard = 0;
                 followed = 0;
                 lastBytes = 0;
-                startPlayback(BlockSource{renderHeard, players.heard});
-                if (paused) pauseOutput(true);
+                startRing(output, BlockSource{renderHeard, players.heard});
+                if (paused) pauseOutput(output, true);
                 break;
             }
         }
@@ -153,7 +154,7 @@ int play(const std::string& path, int argc, char** argv) {
         terminal.showLine(statusLine(song, now, passLength, paused));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    stopPlayback();
-    closeOutput();
+    stopRing(output);
+    closeOutput(output);
     return result;
 }

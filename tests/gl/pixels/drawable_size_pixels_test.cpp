@@ -3,7 +3,7 @@
 // With ZARNEX_WRITE_STILLS set, a caption at 2880 x 2160 and the same caption enlarged from
 // 1024 x 768 are written to docs/.
 #include "app/captions.h"
-#include "app/render_window.h"
+#include "app/view.h"
 #include "app/show.h"
 #include "geometry/metaball_field.h"
 #include "scenes/scenes.h"
@@ -40,14 +40,11 @@ constexpr float captionStills[] = {3.5f, 15.5f, 25.0f, 65.0f, 100.0f, 132.0f};
 // drawable of the given size with the atlas made for it.
 std::vector<Frame> drawAt(int width, int height, const float* times, size_t count, bool scenes) {
     OffscreenGl gl(width, height);
-    // The view sets the running show's scale, which the atlas is made for.
-    Show show;
-    runningShow = &show;
-    resizeView(width, height);
-    runningShow = nullptr;
+    // The atlas is made for the view's scale.
+    const float scale = resizeView(width, height);
     glEnable(GL_DEPTH_TEST);
     setTexturing(true);
-    FontAtlas font("Arial", 42, true, false, std::max(1.0f, show.pixelScale));
+    FontAtlas font("Arial", 42, true, false, std::max(1.0f, scale));
     inputs.font = &font;
     inputs.spin = 3.0f;
     std::vector<Frame> frames;

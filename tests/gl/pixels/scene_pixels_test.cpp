@@ -1,6 +1,6 @@
 // The cube and metaball scenes on a real (software) GL at 1024 x 768: lattice pixels count the
 // faces in front of them, the first metaball frame is one body of two lobes joined by a neck.
-#include "app/render_window.h"
+#include "app/view.h"
 #include "app/show.h"
 #include "geometry/metaball_field.h"
 #include "scenes/cube.h"

@@ -1,7 +1,7 @@
 // The intro and the captions on real (software) GL with the FreeType atlas: what a viewer sees.
 // With ZARNEX_WRITE_STILLS set, each picture is also written to docs/ as a still.
 #include "app/captions.h"
-#include "app/render_window.h"
+#include "app/view.h"
 #include "app/show.h"
 #include "scenes/scenes.h"
 #include "text2d/font_atlas.h"

@@ -1,9 +1,7 @@
 // The progress bar's call sequence, its geometry for every step the show uses, and the state it leaves.
-#include "app/render_window.h"
-#include "app/show.h"
+#include "app/view.h"
 #include "base/settings.h"
 #include "tests/support/recording_gl.h"
-#include "tests/support/test_platform.h"
 #include "text2d/screen.h"
 
 #include <GL/gl.h>
@@ -17,12 +15,9 @@ TEST(ProgressBar, FillEndsForEveryStep) {
     for (int i = 0; i < 11; ++i) EXPECT_EQ(progressFillEnd(steps[i]), ends[i]) << steps[i];
 }
 
-TEST(ProgressBar, DrawsFrameAndFillThenPresents) {
-    RenderWindow window("t", 1024, 768, 32, false);
+TEST(ProgressBar, DrawsFrameAndFillOverAClearedFrame) {
     clearGlCalls();
-    testPlatform::reset();
-    drawProgress(window, 0.7f, 1.0f);
-    EXPECT_EQ(testPlatform::swaps, 1);
+    drawProgress(0.7f, 1.0f);
     EXPECT_EQ(callNames(),
               "glClear glDisable glDisable glColor3f glMatrixMode glPushMatrix glLoadIdentity gluOrtho2D "
               "glMatrixMode glPushMatrix glLoadIdentity glLineWidth glBegin glVertex2i glVertex2i glVertex2i "
@@ -65,10 +60,9 @@ TEST(ScreenSpace, BeginScreenSavesBothMatricesAndEndRestores) {
 // The frame's line is 2 pixels of the picture: wider in a larger drawable, always 2 where only the
 // 1024 x 768 mode is drawn.
 TEST(ProgressBar, FrameLineFollowsTheScaleOnlyWhereAnySizeIsDrawn) {
-    RenderWindow window("t", 1024, 768, 32, false);
     for (auto [scale, line] : {std::tuple{2.0f, 4.0}, {1.875f, 3.75}, {1.0f, 2.0}, {0.5f, 1.0}}) {
         clearGlCalls();
-        drawProgress(window, 0.5f, scale);
+        drawProgress(0.5f, scale);
         const auto widths = callsNamed("glLineWidth");
         ASSERT_EQ(widths.size(), 2u);
         EXPECT_EQ(widths[0].args[0], drawsAnySize ? line : 2.0) << scale;
@@ -76,9 +70,9 @@ TEST(ProgressBar, FrameLineFollowsTheScaleOnlyWhereAnySizeIsDrawn) {
     }
 }
 
-// Drawing any size: the largest centred 4:3 rectangle with the picture's own projection, and the
-// running show's scale. Only at the mode: the client area as it is (a zero height taken as 1)
-// with its own aspect, and the scale left at 1.
+// Drawing any size: the largest centred 4:3 rectangle with the picture's own projection, and its
+// scale. Only at the mode: the client area as it is (a zero height taken as 1) with its own
+// aspect, and the scale 1.
 TEST(View, ViewportProjectionAndScaleForEveryDrawable) {
     struct Case {
         int width, height;
@@ -93,18 +87,15 @@ TEST(View, ViewportProjectionAndScaleForEveryDrawable) {
         // A minimised window: no zero-sized viewport and no division by zero.
         {800, 0, {399, 0, 1, 1}, 1.0f / 1024},
     };
-    Show show;
-    runningShow = &show;
     for (const Case& c : cases) {
         clearGlCalls();
-        show.pixelScale = 1.0f;
-        resizeView(c.width, c.height);
+        const float scale = resizeView(c.width, c.height);
         const int height = c.height == 0 ? 1 : c.height;
         const auto viewport = callsNamed("glViewport");
         ASSERT_EQ(viewport.size(), 1u);
         const std::vector<double> client = {0, 0, static_cast<double>(c.width), static_cast<double>(height)};
         EXPECT_EQ(viewport[0].args, drawsAnySize ? c.viewport : client) << c.width << "x" << c.height;
-        EXPECT_EQ(show.pixelScale, drawsAnySize ? c.scale : 1.0f) << c.width << "x" << c.height;
+        EXPECT_EQ(scale, drawsAnySize ? c.scale : 1.0f) << c.width << "x" << c.height;
         const auto perspective = callsNamed("gluPerspective");
         ASSERT_EQ(perspective.size(), 1u);
         const double aspect = drawsAnySize ? 1024.0 / 768 : static_cast<double>(c.width) / height;
@@ -113,11 +104,4 @@ TEST(View, ViewportProjectionAndScaleForEveryDrawable) {
         EXPECT_EQ(glCalls().back().name, "glLoadIdentity");
         EXPECT_EQ(callsNamed("glMatrixMode").back().args[0], GL_MODELVIEW);
     }
-    runningShow = nullptr;
-    // With no show running (a test or benchmark drawing alone) the view is set all the same.
-    const float before = show.pixelScale;
-    clearGlCalls();
-    resizeView(2048, 1536);
-    EXPECT_EQ(callsNamed("glViewport").size(), 1u);
-    EXPECT_EQ(show.pixelScale, before);
 }

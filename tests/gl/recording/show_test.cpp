@@ -2,7 +2,6 @@
 // bar, the clock arithmetic, the end of the show, the message loop, the keys, an atlas refused at
 // a change of scale and the error paths.
 #include "app/entry.h"
-#include "app/render_window.h"
 #include "app/show.h"
 #include "base/settings.h"
 #include "gfx/texture.h"
@@ -29,6 +28,15 @@ std::vector<int> fillEnds() {
     return ends;
 }
 
+using Calls = std::vector<std::string>;
+
+// The drawable takes a new size, as the window's pump reports it.
+void resize(Show& show, int width, int height) {
+    WindowEvents events;
+    reportSize(events, width, height);
+    applyEvents(show, events);
+}
+
 int barsBefore(const std::string& name) {
     int bars = 0;
     for (const GlCall& c : glCalls()) {
@@ -50,7 +58,7 @@ void expectEnded(const Show& show, bool musicPlayed = true) {
     EXPECT_EQ(show.window, nullptr);
     EXPECT_EQ(show.scene.field, nullptr);
     EXPECT_EQ(show.scene.font, nullptr);
-    EXPECT_EQ(runningShow, nullptr);
+    EXPECT_EQ(show.music, nullptr);
     EXPECT_TRUE(liveTextureNames().empty());
 }
 }  // namespace
@@ -60,7 +68,7 @@ TEST(Show, StartUpFramesAndEnd) {
     testPlatform::reset();
     testWaveDevice::reset();
     Show show;
-    openShowWindow(show, true);
+    openShowWindow(show, ScreenMode{true, false});
     clearGlCalls();
 
     startShow(show);
@@ -143,9 +151,10 @@ TEST(Show, StartUpFramesAndEnd) {
     expectEnded(show);
 }
 
-// Every way out of a run ends the show before the error is shown: a window refused before
-// anything else, and a failure in the loop with the music playing.
-TEST(Entry, FailuresEndTheShowBeforeTheErrorBox) {
+// A failure is shown first, over the last frame and with the music still playing (the box is
+// modal), then the show ends in order: a window refused before anything else, and a failure in
+// the loop.
+TEST(Entry, ErrorBoxComesFirstThenTheShowEnds) {
     struct Case {
         const char* windowFailure;
         const char* pumpFailure;
@@ -156,14 +165,18 @@ TEST(Entry, FailuresEndTheShowBeforeTheErrorBox) {
         testPlatform::windowFailure = c.windowFailure;
         testPlatform::pumpFailure = c.pumpFailure;
         Show show;
-        EXPECT_EQ(runShow(show, false), 0);
+        EXPECT_EQ(runShow(show, ScreenMode{false, false}), 0);
         EXPECT_EQ(testPlatform::errorBoxes, 1);
         const char* text = c.windowFailure ? c.windowFailure : c.pumpFailure;
         EXPECT_EQ(testPlatform::errorText, text);
+        EXPECT_EQ(testPlatform::windowAtError != nullptr, c.pumpFailure != nullptr) << text;
         if (c.pumpFailure) {
-            const auto& atError = testPlatform::deviceCallsAtError;
-            EXPECT_NE(std::find(atError.begin(), atError.end(), "start"), atError.end()) << text;
-            EXPECT_EQ(atError, testWaveDevice::calls()) << text;  // nothing more after the box
+            Calls atError = testPlatform::deviceCallsAtError;
+            std::erase(atError, "priority");  // the mixing thread's own call comes whenever it starts
+            EXPECT_EQ(atError, (Calls{"open", "prepare", "start"})) << text;
+            const Calls calls = testWaveDevice::calls();
+            ASSERT_GE(calls.size(), 3u);
+            EXPECT_EQ(Calls(calls.end() - 3, calls.end()), (Calls{"unprepare", "reset", "close"})) << text;
         }
         expectEnded(show, c.pumpFailure != nullptr);
     }
@@ -177,14 +190,14 @@ TEST(Show, AtlasRefusedAtAChangeOfScaleLeavesTheOldOneInUse) {
     testPlatform::reset();
     testWaveDevice::reset();
     Show show;
-    beginShow(show, false);
+    beginShow(show, ScreenMode{false, false});
     FontAtlas* const first = show.scene.font;
     const unsigned firstTexture = first->texture->id;
     testPlatform::clock = 0.0L;
     ASSERT_TRUE(renderFrame(show));
 
     testPlatform::rasterFailure = "Font failed to create memory DIB section";
-    resizeView(2048, 1536);
+    resize(show, 2048, 1536);
     const int rasters = testPlatform::rasters;
     for (long double t : {2.0L, 2.5L}) {
         testPlatform::clock = t;  // a caption is up from 1 s to 6 s
@@ -200,7 +213,7 @@ TEST(Show, AtlasRefusedAtAChangeOfScaleLeavesTheOldOneInUse) {
     EXPECT_EQ(testPlatform::rasters, rasters + (drawsAnySize ? 2 : 0));
 
     testPlatform::rasterFailure = nullptr;
-    resizeView(2560, 1440);
+    resize(show, 2560, 1440);
     testPlatform::clock = 3.0L;
     ASSERT_TRUE(renderFrame(show));
     EXPECT_EQ(show.scene.font->scale, drawsAnySize ? 1.875f : 1.0f);
@@ -216,21 +229,34 @@ TEST(Show, AtlasRefusedAtAChangeOfScaleLeavesTheOldOneInUse) {
     testPlatform::reset();
 }
 
-// Keys reach the running show only; codes of 256 and above have no entry.
-TEST(Keys, OnlyTheRunningShowRecordsCodesBelow256) {
+// The window's events reach the show: keys by code, the last event of a code counting, codes of
+// 256 and above ignored, an Escape tap remembered; a new drawable size sets the view and its
+// scale; quit is passed on.
+TEST(Events, KeysSizeAndQuitApplyToTheShow) {
     Show show;
-    setKey(escapeKey, true);  // no show running
+    WindowEvents tap;
+    reportKey(tap, escapeKey, true);
+    reportKey(tap, escapeKey, false);
+    reportKey(tap, 'A', true);
+    reportKey(tap, 256 + 27, true);  // would alias Escape if it were masked to a byte
+    reportKey(tap, 0xFFFF, true);
+    EXPECT_FALSE(applyEvents(show, tap));
     EXPECT_TRUE(escapeUp(show));
-    EXPECT_FALSE(show.escapePressed);
-    runningShow = &show;
-    setKey(escapeKey, true);
-    EXPECT_FALSE(escapeUp(show));
     EXPECT_TRUE(show.escapePressed);
-    setKey(escapeKey, false);
-    EXPECT_TRUE(escapeUp(show));
-    setKey(256 + 27, true);  // would alias Escape if it were masked to a byte
-    setKey(0xFFFF, true);
-    EXPECT_TRUE(escapeUp(show));
-    for (int i = 0; i < 256; ++i) EXPECT_EQ(show.keys[i], 0) << i;
-    runningShow = nullptr;
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(show.keys[i], i == 'A' ? 1 : 0) << i;
+
+    WindowEvents held;
+    reportKey(held, escapeKey, true);
+    EXPECT_FALSE(applyEvents(show, held));
+    EXPECT_FALSE(escapeUp(show));
+    EXPECT_EQ(show.keys[unsigned('A')], 1);  // no event: unchanged
+
+    clearGlCalls();
+    WindowEvents quit;
+    quit.quit = true;
+    EXPECT_TRUE(applyEvents(show, quit));
+    EXPECT_TRUE(glCalls().empty());  // no size: the view stays
+    resize(show, 2048, 1536);
+    EXPECT_EQ(callsNamed("glViewport").size(), 1u);
+    EXPECT_EQ(show.pixelScale, drawsAnySize ? 2.0f : 1.0f);
 }

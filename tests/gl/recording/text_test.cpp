@@ -35,6 +35,12 @@ FontAtlas* TextGl::atlas = nullptr;
 
 std::vector<double> args(std::initializer_list<double> v) { return v; }
 
+// Where the text drawn last ends: the right edge of its last quad.
+double lastQuadRight() {
+    const auto vertices = callsNamed("glVertex2f");
+    return vertices.empty() ? 0 : vertices[vertices.size() - 2].args[0];
+}
+
 // What one visible caption drew: its colour alpha, the translation and how many quads.
 struct Drawn {
     double alpha, x, y;
@@ -72,21 +78,19 @@ TEST_F(TextGl, QuadsRunFromThePenWithTheAtlasCells) {
         EXPECT_EQ(c[3 + 2 * k].name, "glVertex2f");
         EXPECT_EQ(c[3 + 2 * k].args, corners[k]) << k;
     }
-    // The second quad starts where the first ended; the pen ends at the right end of the text.
+    // The second quad starts where the first ended; the last ends at the right end of the text.
     EXPECT_EQ(c[11].args, args({right, 64}));
-    EXPECT_EQ(atlas->penX, 5 + width("Zarnex"));
-    EXPECT_EQ(atlas->penY, 9);
+    EXPECT_EQ(c[c.size() - 4].args, args({5 + width("Zarnex"), 9}));
 }
 
 TEST_F(TextGl, FormatsAndCutsTo255Characters) {
     drawText(*atlas, 0, 0, "%s", "");
     EXPECT_EQ(callNames(), "glBindTexture glBegin glEnd");
-    EXPECT_EQ(atlas->penX, 0);
 
     clearGlCalls();
     drawText(*atlas, 1, 2, "%d%%%c", 42, 'x');
     EXPECT_EQ(countCalls("glVertex2f"), 4 * 4);
-    EXPECT_EQ(atlas->penX, 1 + width("42%x"));
+    EXPECT_EQ(lastQuadRight(), 1 + width("42%x"));
 
     clearGlCalls();
     const std::string longText(300, 'a');
@@ -94,7 +98,7 @@ TEST_F(TextGl, FormatsAndCutsTo255Characters) {
     EXPECT_EQ(countCalls("glVertex2f"), 255 * 4);
     EXPECT_EQ(countCalls("glBegin"), 1);
     EXPECT_EQ(countCalls("glBindTexture"), 1);
-    EXPECT_EQ(atlas->penX, 255 * width("a"));
+    EXPECT_EQ(lastQuadRight(), 255 * width("a"));
 }
 
 TEST_F(TextGl, CaptionsBeforeOneSecondOnlySwitchAndPush) {

@@ -1,4 +1,5 @@
 // Texture upload: filters and transfer per quality, the image freed, deletion releasing the name.
+#include "base/settings.h"
 #include "gfx/texture.h"
 #include "tests/support/recording_gl.h"
 
@@ -37,7 +38,8 @@ TEST(Texture, UploadAtShowQualityThenDelete) {
     clearGlCalls();
     auto* image = new TextureImage{4, 2, GL_RGBA, new unsigned char[4 * 2 * 4]()};
     auto* texture = new Texture;
-    EXPECT_EQ(texture->upload(image, true), texture);  // the image is freed: ASan reports a leak otherwise
+    EXPECT_EQ(texture->upload(image, true, showSettings.textureQuality),
+              texture);  // the image is freed: ASan reports a leak otherwise
     const GLuint id = texture->id;
     EXPECT_EQ(callNames(),
               "glGenTextures glBindTexture glTexParameteri glTexParameteri glTexParameteri glTexParameteri "

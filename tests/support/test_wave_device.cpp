@@ -42,26 +42,31 @@ void reset() {
 
 using namespace testWaveDevice;
 
-bool waveDeviceOpen(int rate) {
+struct WaveDevice {};
+
+WaveDevice* waveDeviceOpen(int rate) {
     record("open");
     openRate = rate;
-    return !failOpen;
+    return failOpen ? nullptr : new WaveDevice;
 }
 
-void waveDevicePrepare(int16_t* data, uint32_t bytes) {
+void waveDevicePrepare(WaveDevice*, int16_t* data, uint32_t bytes) {
     record("prepare");
     ring = data;
     ringBytes = bytes;
 }
 
-void waveDeviceStart() { record("start"); }
-uint32_t waveDevicePosition() {
+void waveDeviceStart(WaveDevice*) { record("start"); }
+uint32_t waveDevicePosition(WaveDevice*) {
     ++positionCalls;
     return position;
 }
-void waveDeviceUnprepare() { record("unprepare"); }
-void waveDevicePause(bool paused) { record(paused ? "pause" : "restart"); }
-void waveDeviceReset() { record("reset"); }
-void waveDeviceClose() { record("close"); }
-bool waveDeviceTakesMixing(void (*)()) { return false; }
+void waveDeviceUnprepare(WaveDevice*) { record("unprepare"); }
+void waveDevicePause(WaveDevice*, bool paused) { record(paused ? "pause" : "restart"); }
+void waveDeviceReset(WaveDevice*) { record("reset"); }
+void waveDeviceClose(WaveDevice* device) {
+    record("close");
+    delete device;
+}
+bool waveDeviceTakesMixing(WaveDevice*, void (*)(void*), void*) { return false; }
 void waveDeviceRaisePriority() { record("priority"); }

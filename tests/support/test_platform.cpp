@@ -1,10 +1,8 @@
-// The test platform (_test): window, clock, message queue and error box stand-ins.
+// The test platform: window, clock, message queue and error box stand-ins.
 #include "tests/support/test_platform.h"
 #include "tests/support/test_wave_device.h"
 
 #include "base/platform.h"
-#include "app/entry.h"
-#include "app/render_window.h"
 
 namespace testPlatform {
 long double clock = 0;
@@ -12,6 +10,8 @@ int swaps = 0;
 int quitAfterPumps = 0;
 int pumps = 0;
 std::vector<std::pair<unsigned, bool>> queuedKeys;
+std::pair<int, int> queuedSize{0, 0};
+const void* windowAtError = nullptr;
 std::string errorText;
 int errorBoxes = 0;
 const char* windowFailure = nullptr;
@@ -26,6 +26,8 @@ void reset() {
     quitAfterPumps = 0;
     pumps = 0;
     queuedKeys.clear();
+    queuedSize = {0, 0};
+    windowAtError = nullptr;
     errorText.clear();
     errorBoxes = 0;
     windowFailure = nullptr;
@@ -38,21 +40,25 @@ void reset() {
 
 long double clockSeconds() { return testPlatform::clock; }
 
-RenderWindow::RenderWindow(const char*, int width, int height, int, bool) {
+RenderWindow::RenderWindow(const char*, int width, int height, int, ScreenMode, WindowEvents& events) {
     if (testPlatform::windowFailure) throw testPlatform::windowFailure;
-    resizeView(width, height);
+    reportSize(events, width, height);
 }
 RenderWindow::~RenderWindow() = default;
 void RenderWindow::swapBuffers() { ++testPlatform::swaps; }
 
-bool pumpMessages() {
+void RenderWindow::pumpEvents(WindowEvents& events) {
     if (testPlatform::pumpFailure) throw testPlatform::pumpFailure;
-    for (const auto& [code, down] : testPlatform::queuedKeys) setKey(code, down);
+    for (const auto& [code, down] : testPlatform::queuedKeys) reportKey(events, code, down);
     testPlatform::queuedKeys.clear();
-    return ++testPlatform::pumps == testPlatform::quitAfterPumps;
+    if (testPlatform::queuedSize.first > 0)
+        reportSize(events, testPlatform::queuedSize.first, testPlatform::queuedSize.second);
+    testPlatform::queuedSize = {0, 0};
+    if (++testPlatform::pumps == testPlatform::quitAfterPumps) events.quit = true;
 }
 
-void showErrorBox(const char* text) {
+void showErrorBox(RenderWindow* window, const char* text) {
+    testPlatform::windowAtError = window;
     testPlatform::errorText = text;
     testPlatform::deviceCallsAtError = testWaveDevice::calls();
     ++testPlatform::errorBoxes;
