@@ -28,7 +28,7 @@ struct Config {
     // Called with the index of each show frame and the context that holds it, for the program to
     // read; start-up's frames (drawn before the first message pump) are not show frames.
     std::function<void(int64_t, const OffscreenGl&)> onFrame;
-    bool looping = false;
+    bool looping = false;  // set by the first message pump
     // The last failure shown, empty when none.
     std::string failure;
 };
