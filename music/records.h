@@ -3,6 +3,7 @@
 #pragma once
 
 #include "music/xm_codes.h"
+#include "zarnex/xm.h"
 
 #include <cstdint>
 
@@ -17,7 +18,7 @@ inline constexpr int envelopeCapacity = 20;  // points an envelope record holds
 inline constexpr int orderTableSize = 256;
 
 // The output rate of the show, the tools and the tests.
-inline constexpr int32_t defaultOutputRate = 44100;
+inline constexpr int32_t defaultOutputRate = ZX_RATE_DEFAULT;
 
 struct PatternCell {
     uint8_t note;        // 0 none, 1..96 a note, noteKeyOff

@@ -3,13 +3,16 @@
 
 #include "base/platform.h"
 #include "music/block_renderer.h"
+#include "music/offline_render.h"
 #include "music/xm_loader.h"
 
 using namespace zx;
 
 namespace {
-void renderEngineBlock(void* engine, int16_t* destination, int32_t) {
-    renderBlock(*static_cast<Engine*>(engine), destination);
+// The ring asks for its blocks, which are the engine's: the frames are handed out of the engine's
+// mix block as the offline renderer hands them out, whatever the count.
+void renderEngineBlock(void* engine, int16_t* destination, int32_t frames) {
+    renderFrames(*static_cast<Engine*>(engine), destination, frames);
 }
 }  // namespace
 

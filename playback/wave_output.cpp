@@ -2,6 +2,7 @@
 #include "playback/wave_output.h"
 
 #include "base/platform.h"
+#include "music/engine.h"
 
 #include <cstring>
 
@@ -54,11 +55,11 @@ uint32_t outputPosition(WaveOutput& output) { return output.device ? waveDeviceP
 
 bool openOutput(WaveOutput& output, int rate) {
     closeOutput(output);
-    if (rate < 1000) return false;
+    if (rate < zx::minOutputRate || rate > zx::maxOutputRate) return false;
     output.device = waveDeviceOpen(rate);
     if (!output.device) return false;
     output.rate = rate;
-    output.blockFrames = (rate * 20 / 1000 + 3) & ~3;
+    output.blockFrames = zx::blockFramesAt(rate);
     output.ringFrames = output.blockFrames * deviceRingBlocks;
     return true;
 }

@@ -54,8 +54,9 @@ typedef enum zx_status {
 
 #define ZX_RATE_MIN 1000 /* output rates in frames per second */
 #define ZX_RATE_MAX 192000
-#define ZX_FOREVER 0         /* a pass count: play the song without end */
-#define ZX_LONGEST_PASS 3600 /* seconds (and a thousand ticks a second): a pass measured no further */
+#define ZX_RATE_DEFAULT 44100 /* the rate the Zarnex show plays at and its tools render at by default */
+#define ZX_FOREVER 0          /* a pass count: play the song without end */
+#define ZX_LONGEST_PASS 3600  /* seconds (and a thousand ticks a second): a pass measured no further */
 
 /* How a player turns ticks into frames. */
 typedef enum zx_timing {

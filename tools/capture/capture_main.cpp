@@ -14,6 +14,8 @@
 #include "tools/common/png_writer.h"
 #include "tools/common/wav_writer.h"
 
+#include <zarnex/xm.h>
+
 #include <malloc.h>
 #include <sched.h>
 #include <unistd.h>
@@ -32,7 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 // The music at the show's output rate.
-constexpr int audioRate = 44100;
+constexpr int audioRate = ZX_RATE_DEFAULT;
 // Segments of this many seconds: a key frame as often as the encoder placed them by itself, and
 // short enough that the last one leaves the other workers little time idle.
 constexpr int segmentSeconds = 4;

@@ -7,7 +7,7 @@
 #include <string>
 
 // What info measures and play plays at, and render's rate unless told otherwise.
-constexpr int defaultRate = 44100;
+constexpr int defaultRate = ZX_RATE_DEFAULT;
 // Seconds: a pass whose orders never come round is cut here.
 constexpr double longestPass = ZX_LONGEST_PASS;
 
