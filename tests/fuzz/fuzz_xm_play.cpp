@@ -13,10 +13,11 @@ namespace {
 // scales the tick length and the sample steps), leaving more of each run to the player.
 constexpr int fuzzRate = 8000;
 constexpr int blockFrames = 160;
-// Sixteen rows are 96 ticks at the usual speed and tempo, and 96 blocks (2 s) as many ticks at
-// the usual tempo: a slow speed or tempo ends the run by the blocks.
-constexpr int maxRows = 16;
-constexpr int maxBlocks = 96;
+// Eight rows are 48 ticks at the usual speed and tempo, and 48 blocks (1 s) as many ticks at
+// the usual tempo: a slow speed or tempo ends the run by the blocks. Twice as many rows reached
+// no more of the engine in the smoke run's time, at half the runs a second.
+constexpr int maxRows = 8;
+constexpr int maxBlocks = 48;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
