@@ -61,7 +61,62 @@ def longest_stretch(captured, reference):
     return best
 
 
+def extend(captured, reference, pos, at):
+    """Frames equal from capture byte pos and reference byte at on."""
+    length, step = 0, 1 << 16
+    while step >= FRAME:
+        a, b = captured[pos + length:pos + length + step], reference[at + length:at + length + step]
+        if len(a) == step and a == b:
+            length += step
+        else:
+            step //= 2
+    return length // FRAME
+
+
+def music_with_gaps(captured, reference):
+    """(frames, gaps, silent frames): the longest run of the reference that the capture holds in
+    order, where the sound server may have inserted silence (a starved stream plays zeros, then
+    goes on with the next frame it was given). Frames lost, repeated or changed end the run."""
+    best = (0, 0, 0)
+    probe = 441 * FRAME
+    pos = 0
+    while pos + probe <= len(captured):
+        chunk = captured[pos:pos + probe]
+        at = reference.find(chunk) if chunk.count(0) < len(chunk) // 2 else -1
+        while at > 0 and at % FRAME:
+            at = reference.find(chunk, at + 1)
+        if at < 0:
+            pos += probe
+            continue
+        start, gaps, silent = at, 0, 0
+        while True:
+            n = extend(captured, reference, pos, at)
+            pos, at = pos + n * FRAME, at + n * FRAME
+            zeros = 0
+            while captured[pos + zeros * FRAME:pos + (zeros + 1) * FRAME] == b"\0\0\0\0":
+                zeros += 1
+            # The song's own silence at the gap is in the zero run too: the music goes on at a
+            # reference frame no further than the run, with only zeros skipped.
+            resume = next((k for k in range(zeros + 1)
+                           if reference[at:at + k * FRAME].count(0) == k * FRAME and
+                           extend(captured, reference, pos + zeros * FRAME, at + k * FRAME) >= 441), None)
+            if not zeros or resume is None:
+                break
+            gaps, silent = gaps + 1, silent + zeros - resume
+            pos, at = pos + zeros * FRAME, at + resume * FRAME
+        if (at - start) // FRAME > best[0]:
+            best = ((at - start) // FRAME, gaps, silent)
+        pos += probe
+    return best
+
+
 captured = open(sys.argv[1], "rb").read()
+if "--gaps" in sys.argv:
+    reference = wav_data(sys.argv[2])
+    frames, gaps, silent = music_with_gaps(captured, reference)
+    print(f"the capture holds {frames} frames ({frames / RATE:.2f} s) of the song in order, with "
+          f"{gaps} stretches of silence ({silent / RATE * 1000:.0f} ms) the sound server put between them")
+    sys.exit(0 if frames >= float(sys.argv[3]) * RATE else 1)
 if "--longest" in sys.argv:
     reference = wav_data(sys.argv[2])
     frames, at, ref_at = longest_stretch(captured, reference)
