@@ -5,6 +5,7 @@
 // player.h (seek, the end of a pass).
 #pragma once
 
+#include "music/mixer_paths.h"
 #include "music/records.h"
 #include "zarnex/xm.h"
 
@@ -48,12 +49,17 @@ struct PlayState {
     int64_t tickLength;
     int64_t tickClock;
     int32_t tickFrames;             // frames of the tick played last, by whichever timing
+    double tempoFactor = 1.0;       // the tempo's time is divided by it (a player's control)
     Channel channels[maxChannels];  // channel c plays voice c or c + 32
     // Effect E5 changes a sample's finetune for this playback only: its finetune here is its
     // own plus this change (by instrument and sample slot); the song stays as loaded.
     int16_t finetuneChanges[maxInstruments][sampleSlots];
     SongPass pass;
 };
+
+// Adds a voice's frames at a width, as mixVoiceFrames (mixer_paths.h) does with its interpolation.
+using VoiceFrames = uint64_t (*)(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
+                                 Gains g);
 
 // The voices and how they are mixed at the output rate.
 struct Mixer {
@@ -62,6 +68,11 @@ struct Mixer {
     float rampReciprocal;
     int32_t width;             // frames per vector step: 1, 4, 8 or 16 (mixer.h)
     Voice voices[voiceCount];  // the mixer plays the first mixedVoices
+    // A player's controls; the show leaves them as they are. Another interpolation than the
+    // linear one comes as a function, so that programs that never ask for one do not hold it.
+    VoiceFrames interpolation = nullptr;  // null: linear
+    uint64_t mutedVoices = 0;             // bit v: voice v moves and ramps but adds nothing
+    double pitchFactor = 1.0;             // every step is multiplied by it
 };
 
 struct Engine {

@@ -38,8 +38,8 @@ Gains passGains(const Voice& v, bool ramp, int n, float* pairs, float& left, flo
         }
         return Gains{pairs, 0};
     }
-    left = static_cast<float>(v.currentLeft) / (256.0f * 255.0f);
-    right = static_cast<float>(v.currentRight) / (256.0f * 255.0f);
+    left = v.carried ? v.carriedLeft : static_cast<float>(v.currentLeft) / (256.0f * 255.0f);
+    right = v.carried ? v.carriedRight : static_cast<float>(v.currentRight) / (256.0f * 255.0f);
     for (int k = 0; k < n; ++k) {
         pairs[2 * k] = left;
         pairs[2 * k + 1] = right;
@@ -120,10 +120,17 @@ void bounce(Voice& v, int64_t& position, int64_t start, int64_t end) {
     position = std::max<int64_t>(position, 0);
 }
 
-void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount) {
-    int64_t position = positionOf(v);
+uint64_t stepOf(const Mixer& mixer, const Voice& v) {
+    uint64_t step = static_cast<uint64_t>(v.stepInt) << 32 | v.stepFrac;
+    if (mixer.pitchFactor != 1.0) step = static_cast<uint64_t>(static_cast<double>(step) * mixer.pitchFactor);
     // A step of 0 never comes from the player; taken as the smallest step, it cannot stall a pass.
-    const uint64_t step = std::max<uint64_t>(static_cast<uint64_t>(v.stepInt) << 32 | v.stepFrac, 1);
+    return std::max<uint64_t>(step, 1);
+}
+
+void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount, bool cut) {
+    int64_t position = positionOf(v);
+    const uint64_t step = stepOf(mixer, v);
+    const bool muted = mixer.mutedVoices >> v.index & 1;
     int remaining = frameCount;
     while (remaining > 0) {
         const Sample& s = *v.sample;
@@ -137,8 +144,10 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount) {
         const int64_t end = (static_cast<int64_t>(s.loopStart) + s.loopLength) * fixedOne;
 
         int n = remaining;
-        int64_t boundary = forward ? framesToBoundary(end - position, step) : framesToBoundary(position - start, step);
-        if (!forward && boundary > 0) {
+        int64_t boundary = v.carried ? v.carriedBoundary
+                           : forward ? framesToBoundary(end - position, step)
+                                     : framesToBoundary(position - start, step);
+        if (!forward && boundary > 0 && !v.carried) {
             // Never render a backward frame at or before the loop start: there is no guard there.
             const int64_t exact = static_cast<int64_t>((static_cast<uint64_t>(position - start) - 1) / step + 1);
             boundary = std::min(boundary, exact);
@@ -148,17 +157,33 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount) {
         const bool ramp = prepareRamp(v, mixer);
         if (ramp) n = std::min({n, v.rampFramesLeft, maxRampFrames});
         const bool atBoundary = boundary == n;
+        // Cut short: the pass would have gone on had more frames been asked for.
+        const bool carry = cut && n == remaining && !atBoundary && !(ramp && n == v.rampFramesLeft);
 
         const uint64_t delta = forward ? step : ~step + 1;
         uint64_t p = static_cast<uint64_t>(position);
+        float pairs[2 * maxRampFrames], left = 0, right = 0;
         if (!ramp && v.targetLeft == 0 && v.targetRight == 0) {
             // A silent voice adds only zeros, which change no sum (the buffer never holds -0):
             // only its position moves, to exactly where frame-by-frame stepping would take it.
             p += static_cast<uint64_t>(n) * delta;
         } else {
-            float pairs[2 * maxRampFrames], left = 0, right = 0;
-            p = mixVoiceFrames(mixer.width, out, n, s.data, p, delta, passGains(v, ramp, n, pairs, left, right));
-            if (ramp) advanceRamp(v, n, left, right);
+            const Gains gains = passGains(v, ramp, n, pairs, left, right);
+            if (muted)
+                p += static_cast<uint64_t>(n) * delta;
+            else if (mixer.interpolation)
+                p = mixer.interpolation(mixer.width, out, n, s.data, p, delta, gains);
+            else
+                p = mixVoiceFrames(mixer.width, out, n, s.data, p, delta, gains);
+        }
+        v.carried = carry;
+        if (carry) {
+            v.carriedBoundary = boundary - n;
+            v.carriedLeft = left;
+            v.carriedRight = right;
+            if (ramp) v.rampFramesLeft -= n;
+        } else if (ramp) {
+            advanceRamp(v, n, left, right);
         }
         position = static_cast<int64_t>(p);
         out += 2 * n;
@@ -209,10 +234,19 @@ void clearVoices(Mixer& mixer) {
     }
 }
 
-void mixVoices(Mixer& mixer, float* buffer, int frameCount) {
+void mixVoices(Mixer& mixer, float* buffer, int frameCount, bool cut) {
     if (frameCount < 1) return;
     for (int i = 0; i < mixedVoices; ++i)
-        if (mixer.voices[i].sample) mixVoice(mixer, mixer.voices[i], buffer, frameCount);
+        if (mixer.voices[i].sample) mixVoice(mixer, mixer.voices[i], buffer, frameCount, cut);
+}
+
+void dropCarries(Mixer& mixer) {
+    for (int i = 0; i < mixedVoices; ++i) {
+        Voice& v = mixer.voices[i];
+        if (!v.carried) continue;
+        v.carried = false;
+        if (v.rampFramesLeft != 0) advanceRamp(v, 0, v.carriedLeft, v.carriedRight);
+    }
 }
 
 }  // namespace zx

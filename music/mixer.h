@@ -16,8 +16,12 @@ int useMixingWidth(Mixer& mixer, int widest);
 // Clears all 256 voices: own index, step 1.0, silent.
 void clearVoices(Mixer& mixer);
 
-// Adds frameCount frames (left, right floats per frame) of voices 0 ... 63 into buffer.
-void mixVoices(Mixer& mixer, float* buffer, int frameCount);
+// Adds frameCount frames (left, right floats per frame) of voices 0 ... 63 into buffer. cut: the
+// frames end mid-tick only because no more were asked for; the next call goes on from them as
+// if they had been one call.
+void mixVoices(Mixer& mixer, float* buffer, int frameCount, bool cut = false);
+// Ends every pass a cut left open, as a pass end does: before the voices' steps change.
+void dropCarries(Mixer& mixer);
 // Rounds to the nearest integer (ties to even) and clips to 16 bits, 2 x frameCount values.
 void convertBlock(int16_t* destination, const float* source, int frameCount);
 

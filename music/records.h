@@ -135,6 +135,13 @@ struct Voice {
     float rampStepLeft;
     float rampStepRight;
     int32_t rampFramesLeft;
+    // A pass cut short only because the frames asked for ran out mid-tick goes on as one: its
+    // ramp's gains and its frames to the loop boundary are carried, not worked out again (which
+    // would round them), so frames come out the same however a render is cut into calls.
+    bool carried;
+    float carriedLeft;
+    float carriedRight;
+    int64_t carriedBoundary;
 };
 
 // updateFlags bits

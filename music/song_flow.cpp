@@ -22,11 +22,17 @@ void setTempo(Engine& engine, int bpm) {
     // Only t is rounded to single precision: a float quotient would give one frame less or
     // more at tempos such as 49, 75 or 225.
     const float t = static_cast<float>(bpm * 2) / 5.0f;
-    const double frames = engine.mixer.outputRate * (1000.0 / t) / 1000.0;
-    engine.player.samplesPerTick = std::max(static_cast<int32_t>(frames), 1);
+    double frames = engine.mixer.outputRate * (1000.0 / t) / 1000.0;
     // A tick is 5 / (2 x bpm) seconds; in 32.32 frames the quotient's error stays below 2^-32 of
     // a frame a tick, so hours of ticks drift by less than a frame.
-    engine.player.tickLength = (int64_t{engine.mixer.outputRate} * 5 << 32) / (2 * bpm);
+    int64_t length = (int64_t{engine.mixer.outputRate} * 5 << 32) / (2 * bpm);
+    const double factor = engine.player.tempoFactor;
+    if (factor != 1.0) {
+        frames /= factor;
+        length = static_cast<int64_t>(static_cast<double>(length) / factor);
+    }
+    engine.player.samplesPerTick = std::max(static_cast<int32_t>(frames), 1);
+    engine.player.tickLength = length;
 }
 
 }  // namespace zx

@@ -1,12 +1,14 @@
 // The engine's C interface: songs and players as opaque handles over the loader, the player and
-// the block renderer. Frames are handed out of the engine's float mix block, so the 16-bit and
-// the float output come from the same sums, and a player's frames are those of the offline
-// renderer whatever the sizes asked for.
+// the mixer. A player mixes only the frames asked for, into the engine's float mix block, on the
+// block and tick grid the offline renderer uses (a pass cut by a call's end goes on as one), so
+// its frames are the offline renderer's whatever the sizes asked for, the 16-bit and the float
+// output come from the same sums, and a control set between two calls applies from the next frame.
 #include "zarnex/xm.h"
 
 #include "music/block_renderer.h"
 #include "music/mixer.h"
 #include "music/player.h"
+#include "music/song_flow.h"
 #include "music/xm_loader.h"
 
 #include <algorithm>
@@ -42,6 +44,9 @@ struct zx_player {
     const Module* module = nullptr;
     int rate = 0;
     bool exactTicks = true;
+    // Controls applied as frames are handed out (the others live in the engine's records).
+    float gain = 1.0f;
+    int separation = 100;
     Engine engine;
     int passes = 1;          // ZX_FOREVER: no end
     int64_t frame = 0;       // frames handed out since the start or the last seek
@@ -74,12 +79,24 @@ int64_t endFrame(const zx_player& p) {
     return p.passEnds[static_cast<size_t>(p.passes) - 1];
 }
 
-void nextBlock(zx_player& p) {
+// A new block of the grid starts at the next frame.
+void startBlock(zx_player& p) {
     if (!p.marks.empty()) p.before = p.marks.back();
     p.marks.clear();
     p.blockStart = p.frame;
-    mixSongBlock(p.engine, [&p](int32_t frame, bool rowStarted) { tickPlayed(p, frame, rowStarted); });
     p.engine.handedOut = 0;
+}
+
+// Plays the tick that starts at the next frame, when one does (within a new block when the last
+// one is full).
+void playDueTick(zx_player& p) {
+    Engine& e = p.engine;
+    if (e.player.samplesLeftInTick > 0) return;
+    if (e.handedOut == e.blockFrames) startBlock(p);
+    const bool rowStarted = e.player.tick == 0;
+    playTick(e);
+    tickPlayed(p, e.handedOut, rowStarted);
+    e.player.samplesLeftInTick = e.player.tickFrames;
 }
 
 // The mark of the row heard last: the one of the last frame handed out.
@@ -101,10 +118,10 @@ void restart(zx_player& p) {
     p.before = RowMark{0, 0, 0, 0, p.engine.player.speed, p.engine.player.bpm};
 }
 
-// A pass that ends on a block's last frame is only seen once the next block is mixed: with a
-// count to reach, that block is mixed at once, so that the player knows it ended.
+// A pass ends where a tick starts: with a count to reach, the tick at the next frame is played at
+// once, so that the player knows whether it ended.
 void lookAhead(zx_player& p) {
-    if (p.passes != ZX_FOREVER && p.engine.handedOut == p.engine.blockFrames && endFrame(p) < 0) nextBlock(p);
+    while (p.passes != ZX_FOREVER && endFrame(p) < 0 && p.engine.player.samplesLeftInTick <= 0) playDueTick(p);
 }
 
 bool ended(const zx_player& p) {
@@ -112,19 +129,48 @@ bool ended(const zx_player& p) {
     return end >= 0 && p.frame >= end;
 }
 
-// Hands out up to frames frames through hand(source, offset, count) and returns how many.
+// The master gain and the separation on frames about to be converted; nothing at their defaults.
+void shape(const zx_player& p, float* frames, int32_t n) {
+    if (p.separation != 100) {
+        const float width = static_cast<float>(p.separation) / 100.0f;
+        for (int32_t i = 0; i < n; ++i) {
+            float* f = frames + 2 * i;
+            const float middle = (f[0] + f[1]) * 0.5f, side = (f[0] - f[1]) * 0.5f * width;
+            f[0] = middle + side;
+            f[1] = middle - side;
+        }
+    }
+    if (p.gain != 1.0f)
+        for (int32_t i = 0; i < 2 * n; ++i) frames[i] *= p.gain;
+}
+
+// Mixes and hands out up to frames frames through hand(frames, offset, count), and returns how
+// many: up to the end of the passes asked for, a segment at a time, each ending at the next
+// tick, the block's end or the frames asked for.
 template <typename Hand>
 size_t handOut(zx_player& p, size_t frames, Hand hand) {
-    const auto left = [&p] {
+    Engine& e = p.engine;
+    const int64_t wanted = static_cast<int64_t>(std::min<uint64_t>(frames, INT64_MAX));
+    int64_t done = 0;
+    while (done < wanted && !ended(p)) {
+        if (e.handedOut == e.blockFrames) startBlock(p);
+        playDueTick(p);
+        // A tick may hold no frame (a header tempo far above the effects' range).
+        if (e.player.samplesLeftInTick <= 0) continue;
+        const int32_t segment = std::min(e.blockFrames - e.handedOut, e.player.samplesLeftInTick);
+        int64_t n = std::min<int64_t>(segment, wanted - done);
         const int64_t end = endFrame(p);
-        return end >= 0 ? end - p.frame : INT64_MAX;
-    };
-    const int64_t done = handOutFrames(
-        p.engine, static_cast<int64_t>(std::min<uint64_t>(frames, INT64_MAX)), [&p] { nextBlock(p); }, left,
-        [&p, hand](const float* source, int64_t offset, int32_t n) {
-            hand(source, static_cast<size_t>(offset), n);
-            p.frame += n;
-        });
+        if (end >= 0) n = std::min(n, end - p.frame);
+        const int32_t count = static_cast<int32_t>(n);
+        float* slice = e.mixBlock + 2 * static_cast<size_t>(e.handedOut);
+        std::memset(slice, 0, static_cast<size_t>(count) * 2 * sizeof(float));
+        mixVoices(e.mixer, slice, count, count < segment);
+        hand(slice, static_cast<size_t>(done), count);
+        e.handedOut += count;
+        e.player.samplesLeftInTick -= count;
+        p.frame += count;
+        done += count;
+    }
     lookAhead(p);
     return static_cast<size_t>(done);
 }
@@ -132,9 +178,10 @@ size_t handOut(zx_player& p, size_t frames, Hand hand) {
 // Plays ticks from the song's start without mixing until done(engine, rowStarted) says so after
 // one: the frames before that tick, or -1 when none did within the longest pass.
 template <typename Done>
-int64_t scanFromStart(const Module* module, int rate, bool exactTicks, Done done) {
+int64_t scanFromStart(const Module* module, int rate, bool exactTicks, double tempoFactor, Done done) {
     const auto engine = std::make_unique<Engine>();
     engine->player.exactTicks = exactTicks;
+    engine->player.tempoFactor = tempoFactor;
     startSong(*engine, module, rate);
     const int64_t limit = int64_t{ZX_LONGEST_PASS} * rate;
     // A header tempo far above the effects' range packs ticks densely: the ticks are bounded too,
@@ -178,7 +225,9 @@ zx_status renderInto(zx_player* player, Sample* out, size_t frames, size_t* rend
     if (frames > SIZE_MAX / (2 * sizeof(Sample))) return ZX_ERROR_ARGUMENT;
     // A pass end is noted in a list that grows: the only allocation while rendering.
     return guarded([&] {
-        const size_t done = handOut(*player, frames, [out, convert](const float* source, size_t offset, int32_t n) {
+        const zx_player& p = *player;
+        const size_t done = handOut(*player, frames, [&p, out, convert](float* source, size_t offset, int32_t n) {
+            shape(p, source, n);
             convert(out + 2 * offset, source, n);
         });
         std::fill(out + 2 * done, out + 2 * frames, Sample{0});
@@ -332,7 +381,7 @@ zx_status zx_song_pass_frames(const zx_song* song, int rate, int64_t* frames) {
     if (!song || !frames) return ZX_ERROR_NULL;
     if (rate < ZX_RATE_MIN || rate > ZX_RATE_MAX) return ZX_ERROR_ARGUMENT;
     return guarded([&] {
-        *frames = scanFromStart(song->module, rate, true, [](const Engine& e, bool) { return songPassEnded(e); });
+        *frames = scanFromStart(song->module, rate, true, 1.0, [](const Engine& e, bool) { return songPassEnded(e); });
         return *frames < 0 ? ZX_ERROR_ENDLESS : ZX_OK;
     });
 }
@@ -398,18 +447,20 @@ zx_status zx_player_seek_order(zx_player* player, int order) {
     return guarded([&] {
         zx_player& p = *player;
         seekOrder(p.engine, order);
-        // The rest of the block was mixed from where the song stood before.
+        // A new block starts at the order, as in a render from there.
         p.engine.handedOut = p.engine.blockFrames;
+        dropCarries(p.engine.mixer);
         p.passEnds.clear();
         p.marks.clear();
         p.before = RowMark{0, order, 0, 0, p.engine.player.speed, p.engine.player.bpm};
         // The time shown is where the order starts in a pass from the top (0 when it does not).
         bool reached = false;
-        const int64_t start =
-            scanFromStart(p.module, p.rate, p.exactTicks, [order, &reached](const Engine& e, bool rowStarted) {
-                reached = rowStarted && e.player.orderPosition == order && !songPassEnded(e);
-                return reached || songPassEnded(e);
-            });
+        const int64_t start = scanFromStart(p.module, p.rate, p.exactTicks, p.engine.player.tempoFactor,
+                                            [order, &reached](const Engine& e, bool rowStarted) {
+                                                reached =
+                                                    rowStarted && e.player.orderPosition == order && !songPassEnded(e);
+                                                return reached || songPassEnded(e);
+                                            });
         p.frameBase = (reached ? start : 0) - p.frame;
         return ZX_OK;
     });
@@ -424,7 +475,7 @@ zx_status zx_player_seek_frame(zx_player* player, int64_t frame) {
         restart(*player);
         while (player->frame < frame && !ended(*player)) {
             const size_t chunk = static_cast<size_t>(std::min<int64_t>(frame - player->frame, INT32_MAX));
-            handOut(*player, chunk, [](const float*, size_t, int32_t) {});
+            handOut(*player, chunk, [](float*, size_t, int32_t) {});
         }
         return ZX_OK;
     });
@@ -455,6 +506,135 @@ zx_status zx_player_position(const zx_player* player, zx_position* position) {
     position->pass = heard.pass;
     position->frame = p.frameBase + p.frame;
     position->seconds = static_cast<double>(position->frame) / p.rate;
+    position->speed = heard.speed;
+    position->bpm = heard.bpm;
+    return ZX_OK;
+}
+
+zx_status zx_player_channel_state(const zx_player* player, int channel, zx_channel_state* state) {
+    if (!player || !state) return ZX_ERROR_NULL;
+    if (channel < 0 || channel >= player->module->channelCount) return ZX_ERROR_ARGUMENT;
+    const Engine& e = player->engine;
+    const Channel& c = e.player.channels[channel];
+    *state = zx_channel_state{};
+    state->volume = c.volume;
+    state->panning = c.panning;
+    const Voice* v = c.voice;
+    if (!v || !v->sample || !v->sample->data) return ZX_OK;
+    state->active = 1;
+    state->note = c.note + 1;
+    if (c.instrument < player->module->instrumentCount) {
+        state->instrument = c.instrument + 1;
+        const Instrument& in = player->module->instruments[c.instrument];
+        for (int k = 0; k < in.sampleCount; ++k)
+            if (in.samples[k] == v->sample) state->sample = k + 1;
+    }
+    if (e.mixer.mutedVoices >> v->index & 1) return ZX_OK;
+    // The frames the voice played over the last 20 ms lie behind its position (or, moving
+    // backwards, ahead of it), inside the sample; at most 256 of them are read.
+    const Sample& s = *v->sample;
+    const int64_t step = static_cast<int64_t>(static_cast<uint64_t>(v->stepInt) << 32 | v->stepFrac);
+    const int64_t span = std::min<int64_t>((step >> 16) * e.blockFrames >> 16, s.length);
+    const int64_t at = std::min<int64_t>(v->positionInt, s.length - 1);
+    const bool forward = v->direction == directionForward;
+    const int64_t from = std::max<int64_t>(forward ? at - span : at, 0);
+    const int64_t to = std::min<int64_t>(forward ? at : at + span, s.length - 1);
+    const int64_t stride = std::max<int64_t>((to - from) / 256, 1);
+    int peak = 0;
+    for (int64_t i = from; i <= to; i += stride) peak = std::max(peak, std::abs(static_cast<int>(s.data[i])));
+    const float level = static_cast<float>(peak) / 32768.0f;
+    state->level_left = std::min(level * static_cast<float>(v->currentLeft) / (256.0f * 255.0f), 1.0f);
+    state->level_right = std::min(level * static_cast<float>(v->currentRight) / (256.0f * 255.0f), 1.0f);
+    return ZX_OK;
+}
+
+zx_status zx_player_mute(zx_player* player, int channel, int muted) {
+    if (!player) return ZX_ERROR_NULL;
+    if (channel < 0 || channel >= player->module->channelCount) return ZX_ERROR_ARGUMENT;
+    // Channel c plays voice c or c + 32.
+    const uint64_t voices = (uint64_t{1} << channel) | (uint64_t{1} << (channel + maxChannels));
+    uint64_t& mask = player->engine.mixer.mutedVoices;
+    mask = muted ? mask | voices : mask & ~voices;
+    return ZX_OK;
+}
+
+zx_status zx_player_solo(zx_player* player, int channel) {
+    if (!player) return ZX_ERROR_NULL;
+    if (channel < -1 || channel >= player->module->channelCount) return ZX_ERROR_ARGUMENT;
+    player->engine.mixer.mutedVoices = 0;
+    for (int c = 0; c < player->module->channelCount && channel >= 0; ++c) zx_player_mute(player, c, c != channel);
+    return ZX_OK;
+}
+
+int zx_player_muted(const zx_player* player, int channel) {
+    if (!player) return ZX_ERROR_NULL;
+    if (channel < 0 || channel >= player->module->channelCount) return ZX_ERROR_ARGUMENT;
+    return static_cast<int>(player->engine.mixer.mutedVoices >> channel & 1);
+}
+
+zx_status zx_player_set_gain(zx_player* player, double factor) {
+    if (!player) return ZX_ERROR_NULL;
+    if (!(factor >= 0.0 && factor <= 16.0)) return ZX_ERROR_ARGUMENT;
+    player->gain = static_cast<float>(factor);
+    return ZX_OK;
+}
+
+zx_status zx_player_set_gain_db(zx_player* player, double decibels) {
+    if (!player) return ZX_ERROR_NULL;
+    if (!(decibels >= -100.0 && decibels <= 24.0)) return ZX_ERROR_ARGUMENT;
+    return zx_player_set_gain(player, decibels == 0.0 ? 1.0 : std::pow(10.0, decibels / 20.0));
+}
+
+zx_status zx_player_set_separation(zx_player* player, int percent) {
+    if (!player) return ZX_ERROR_NULL;
+    if (percent < 0 || percent > 100) return ZX_ERROR_ARGUMENT;
+    player->separation = percent;
+    return ZX_OK;
+}
+
+zx_status zx_player_set_interpolation(zx_player* player, int interpolation) {
+    if (!player) return ZX_ERROR_NULL;
+    VoiceFrames paths = nullptr;
+    switch (interpolation) {
+        case ZX_INTERPOLATION_NEAREST: paths = mixVoiceFramesNearest; break;
+        case ZX_INTERPOLATION_LINEAR: break;
+        case ZX_INTERPOLATION_CUBIC: paths = mixVoiceFramesCubic; break;
+        default: return ZX_ERROR_ARGUMENT;
+    }
+    player->engine.mixer.interpolation = paths;
+    return ZX_OK;
+}
+
+zx_status zx_player_set_tempo_factor(zx_player* player, double factor) {
+    if (!player) return ZX_ERROR_NULL;
+    if (!(factor >= 0.25 && factor <= 4.0)) return ZX_ERROR_ARGUMENT;
+    PlayState& s = player->engine.player;
+    const int64_t oldLength = s.tickLength;
+    const int32_t oldFrames = s.tickFrames;
+    s.tempoFactor = factor;
+    setTempo(player->engine, s.bpm);
+    // The tick at hand was played ahead of its first frame (to see a pass end): it takes the new
+    // length, so that a factor set before a frame is heard counts from there.
+    if (s.samplesLeftInTick > 0 && s.samplesLeftInTick == oldFrames) {
+        int32_t frames = std::max(s.samplesPerTick, 1);
+        if (s.exactTicks) {
+            const int64_t clock = (int64_t{oldFrames} << 32 | s.tickClock) - oldLength + s.tickLength;
+            frames = static_cast<int32_t>(clock >> 32);
+            s.tickClock = clock & 0xFFFFFFFF;
+        }
+        s.pass.frames += frames - oldFrames;
+        s.tickFrames = frames;
+        s.samplesLeftInTick = frames;
+    }
+    return ZX_OK;
+}
+
+zx_status zx_player_set_pitch_factor(zx_player* player, double factor) {
+    if (!player) return ZX_ERROR_NULL;
+    if (!(factor >= 0.25 && factor <= 4.0)) return ZX_ERROR_ARGUMENT;
+    // The passes under way were measured with the old steps.
+    dropCarries(player->engine.mixer);
+    player->engine.mixer.pitchFactor = factor;
     return ZX_OK;
 }
 

@@ -127,7 +127,29 @@ typedef struct zx_position {
     int64_t frame;  /* frames into the song: rendered since the start, or, after a seek to an
                        order, since the start of a pass from the top to that order */
     double seconds; /* frame / rate */
+    int speed;      /* ticks per row of the row heard last, as zx_player_tempo gives them */
+    int bpm;        /* its tempo */
 } zx_position;
+
+/* How a player reads between a sample's frames. */
+typedef enum zx_interpolation {
+    ZX_INTERPOLATION_NEAREST = 0, /* the frame at or before the position */
+    ZX_INTERPOLATION_LINEAR = 1,  /* the default: between the two frames around it */
+    ZX_INTERPOLATION_CUBIC = 2    /* a cubic spline through the four frames around it */
+} zx_interpolation;
+
+/* A channel after the last frame rendered. */
+typedef struct zx_channel_state {
+    int active;       /* 1 while the channel's voice sounds (muted or not) */
+    int note;         /* the note last started, 1 ... 96 (C-0 ... B-7); 0 when not active */
+    int instrument;   /* 1 ... 128; 0 none */
+    int sample;       /* the instrument's sample playing, 1 ... 16; 0 none */
+    int volume;       /* 0 ... 64, as the song's cells and effects set it */
+    int panning;      /* 0 ... 255, as the song's cells, effects and the sample set it; 128 the middle */
+    float level_left; /* 0 ... 1: the peak the channel added to each side over the last 20 ms,
+                         before the gain and the separation; 0 while muted */
+    float level_right;
+} zx_channel_state;
 
 /* The library's version at run time, as ZX_VERSION packs it. */
 ZX_API unsigned zx_version(void);
@@ -200,6 +222,32 @@ ZX_API zx_status zx_player_position(const zx_player* player, zx_position* positi
 /* The speed (ticks per row) and tempo of the row heard last, into *speed and *bpm (either may be
  * null). */
 ZX_API zx_status zx_player_tempo(const zx_player* player, int* speed, int* bpm);
+/* The state of a channel (0 ... channels - 1) into *state: cheap enough to read every video frame. */
+ZX_API zx_status zx_player_channel_state(const zx_player* player, int channel, zx_channel_state* state);
+
+/* Controls. Each applies to the frames rendered after it is set (the tempo factor from the next
+ * tick), and a seek replays the song with the controls as they then stand. At their defaults the
+ * output is the same, byte for byte, as a player's that never set them. */
+/* Mutes (1) or unmutes (0) a channel (0 ... channels - 1). A muted channel plays on unheard: its
+ * effects and the song's flow are unchanged. */
+ZX_API zx_status zx_player_mute(zx_player* player, int channel, int muted);
+/* Mutes every channel but one and unmutes that one; -1 unmutes every channel. */
+ZX_API zx_status zx_player_solo(zx_player* player, int channel);
+/* 1 when a channel is muted, 0 when not, or ZX_ERROR_NULL / ZX_ERROR_ARGUMENT. */
+ZX_API int zx_player_muted(const zx_player* player, int channel);
+/* The master gain as a factor, 0 ... 16 (1 by default), applied before the conversion to 16 bits,
+ * so that the output is clipped once. */
+ZX_API zx_status zx_player_set_gain(zx_player* player, double factor);
+/* The same in decibels, -100 ... +24 (0 by default). */
+ZX_API zx_status zx_player_set_gain_db(zx_player* player, double decibels);
+/* Stereo separation in percent: 0 mono ... 100 the song's own stereo (the default). */
+ZX_API zx_status zx_player_set_separation(zx_player* player, int percent);
+/* A zx_interpolation; ZX_ERROR_ARGUMENT for another value. */
+ZX_API zx_status zx_player_set_interpolation(zx_player* player, int interpolation);
+/* Plays the song's tempo faster (above 1) or slower, pitch unchanged: 0.25 ... 4 (1 by default). */
+ZX_API zx_status zx_player_set_tempo_factor(zx_player* player, double factor);
+/* Plays every note higher (above 1) or lower by a frequency factor, tempo unchanged: 0.25 ... 4. */
+ZX_API zx_status zx_player_set_pitch_factor(zx_player* player, double factor);
 
 #ifdef __cplusplus
 }

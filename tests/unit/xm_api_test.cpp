@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -561,6 +562,205 @@ TEST(XmApi, SongFactsAndTheTempoHeard) {
         ASSERT_EQ(zx_player_tempo(p.get(), &speed, &bpm), ZX_OK);
         EXPECT_EQ(speed, h.speed) << h.frames;
         EXPECT_EQ(bpm, h.bpm) << h.frames;
+        zx_position position{};
+        ASSERT_EQ(zx_player_position(p.get(), &position), ZX_OK);
+        EXPECT_EQ(position.speed, h.speed) << h.frames;
+        EXPECT_EQ(position.bpm, h.bpm) << h.frames;
+    }
+
+    // Row 5 started note 49 on channel 0 with instrument 1 (its first sample) at volume 0x30; 30 ms
+    // on, it is heard.
+    render(p.get(), 1323);
+    zx_channel_state state{};
+    ASSERT_EQ(zx_player_channel_state(p.get(), 0, &state), ZX_OK);
+    EXPECT_EQ(state.active, 1);
+    EXPECT_EQ(state.note, 49);
+    EXPECT_EQ(state.instrument, 1);
+    EXPECT_EQ(state.sample, 1);
+    EXPECT_EQ(state.volume, 0x20);
+    EXPECT_EQ(state.panning, 128);
+    EXPECT_GT(state.level_left, 0.0f);
+    EXPECT_GT(state.level_right, 0.0f);
+    ASSERT_EQ(zx_player_mute(p.get(), 0, 1), ZX_OK);
+    ASSERT_EQ(zx_player_channel_state(p.get(), 0, &state), ZX_OK);
+    EXPECT_EQ(state.active, 1);
+    EXPECT_EQ(state.level_left, 0.0f);
+    ASSERT_EQ(zx_player_channel_state(p.get(), 1, &state), ZX_OK);
+    EXPECT_EQ(state.active, 0);
+    EXPECT_EQ(zx_player_channel_state(p.get(), 2, &state), ZX_ERROR_ARGUMENT);
+}
+
+std::vector<float> renderFloat(zx_player* p, size_t frames) {
+    std::vector<float> out(2 * frames);
+    size_t n = 0;
+    EXPECT_EQ(zx_player_render_f32(p, out.data(), frames, &n), ZX_OK);
+    out.resize(2 * n);
+    return out;
+}
+
+// Controls left at their defaults, or set to them, change no byte; each applies from the next
+// frame; bad values are refused.
+TEST(XmControls, DefaultsAreTodaysBytesAndChangesApplyFromTheNextFrame) {
+    SongHandle song = load(showSongFile());
+    const std::vector<int16_t> reference = render(player(song.get()).get(), 4 * rate);
+    PlayerHandle set = player(song.get());
+    ASSERT_EQ(zx_player_set_gain_db(set.get(), 0.0), ZX_OK);
+    ASSERT_EQ(zx_player_set_separation(set.get(), 100), ZX_OK);
+    ASSERT_EQ(zx_player_set_interpolation(set.get(), ZX_INTERPOLATION_LINEAR), ZX_OK);
+    ASSERT_EQ(zx_player_set_tempo_factor(set.get(), 1.0), ZX_OK);
+    ASSERT_EQ(zx_player_set_pitch_factor(set.get(), 1.0), ZX_OK);
+    ASSERT_EQ(zx_player_solo(set.get(), 3), ZX_OK);
+    ASSERT_EQ(zx_player_solo(set.get(), -1), ZX_OK);
+    EXPECT_EQ(render(set.get(), 4 * rate, 1), reference);  // a frame a call: cuts change nothing
+
+    // Gain 0, or every channel muted, silences the output from the frame after the call on.
+    for (int control = 0; control < 2; ++control) {
+        PlayerHandle p = player(song.get());
+        const std::vector<int16_t> before = render(p.get(), 2 * rate + 333);
+        if (control == 0) ASSERT_EQ(zx_player_set_gain(p.get(), 0.0), ZX_OK);
+        for (int c = 0; control == 1 && c < 32; ++c) zx_player_mute(p.get(), c, 1);
+        const std::vector<int16_t> after = render(p.get(), rate);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), reference.begin())) << control;
+        EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](int16_t v) { return v == 0; })) << control;
+    }
+
+    PlayerHandle p = player(song.get());
+    const struct {
+        const char* call;
+        int got;
+    } refused[] = {
+        {"gain -0.1", zx_player_set_gain(p.get(), -0.1)},
+        {"gain 16.5", zx_player_set_gain(p.get(), 16.5)},
+        {"gain NaN", zx_player_set_gain(p.get(), std::nan(""))},
+        {"gain +25 dB", zx_player_set_gain_db(p.get(), 25.0)},
+        {"separation 101", zx_player_set_separation(p.get(), 101)},
+        {"interpolation 3", zx_player_set_interpolation(p.get(), 3)},
+        {"tempo 0.2", zx_player_set_tempo_factor(p.get(), 0.2)},
+        {"pitch 4.5", zx_player_set_pitch_factor(p.get(), 4.5)},
+        {"mute channel 32", zx_player_mute(p.get(), 32, 1)},
+        {"solo channel -2", zx_player_solo(p.get(), -2)},
+        {"muted channel -1", zx_player_muted(p.get(), -1)},
+    };
+    for (const auto& r : refused) EXPECT_EQ(r.got, ZX_ERROR_ARGUMENT) << r.call;
+    EXPECT_EQ(zx_player_mute(nullptr, 0, 1), ZX_ERROR_NULL);
+}
+
+// In float, a render with a channel muted and a render with that channel alone add up to the full
+// render within rounding, and the song goes the same way in all three.
+TEST(XmControls, MutedPlusSoloIsTheWholeSong) {
+    SongHandle song = load(showSongFile());
+    const size_t frames = 6 * rate;
+    PlayerHandle whole = player(song.get());
+    ASSERT_EQ(zx_player_seek_time(whole.get(), 30), ZX_OK);
+    const std::vector<float> full = renderFloat(whole.get(), frames);
+    zx_position where{};
+    ASSERT_EQ(zx_player_position(whole.get(), &where), ZX_OK);
+    for (int channel : {0, 3, 7}) {
+        PlayerHandle without = player(song.get()), alone = player(song.get());
+        ASSERT_EQ(zx_player_mute(without.get(), channel, 1), ZX_OK);
+        EXPECT_EQ(zx_player_muted(without.get(), channel), 1);
+        EXPECT_EQ(zx_player_muted(without.get(), channel ^ 1), 0);
+        ASSERT_EQ(zx_player_solo(alone.get(), channel), ZX_OK);
+        EXPECT_EQ(zx_player_muted(alone.get(), channel), 0);
+        EXPECT_EQ(zx_player_muted(alone.get(), channel ^ 1), 1);
+        ASSERT_EQ(zx_player_seek_time(without.get(), 30), ZX_OK);
+        ASSERT_EQ(zx_player_seek_time(alone.get(), 30), ZX_OK);
+        const std::vector<float> a = renderFloat(without.get(), frames), b = renderFloat(alone.get(), frames);
+        ASSERT_EQ(a.size(), full.size());
+        double heard = 0;
+        for (size_t i = 0; i < full.size(); ++i) {
+            ASSERT_NEAR(a[i] + b[i], full[i], 4e-6f) << channel << " " << i;
+            heard = std::max(heard, static_cast<double>(std::abs(b[i])));
+        }
+        EXPECT_GT(heard, 0.01) << channel;  // the channel plays in this stretch
+        zx_position position{};
+        ASSERT_EQ(zx_player_position(alone.get(), &position), ZX_OK);
+        EXPECT_EQ(std::tie(position.order, position.row, position.frame),
+                  std::tie(where.order, where.row, where.frame));
+    }
+}
+
+// The gain and the separation against their formulas, in float (the sums stay below full scale).
+TEST(XmControls, GainAndSeparationFollowTheirFormulas) {
+    SongHandle song = load(showSongFile());
+    const size_t frames = 3 * rate;
+    PlayerHandle plain = player(song.get());
+    ASSERT_EQ(zx_player_seek_time(plain.get(), 40), ZX_OK);
+    const std::vector<float> x = renderFloat(plain.get(), frames);
+    const struct {
+        double db;
+        int separation;
+    } cases[] = {{-6.0, 100}, {0.0, 0}, {-20.0, 50}, {3.5, 25}};
+    for (const auto& c : cases) {
+        PlayerHandle p = player(song.get());
+        ASSERT_EQ(zx_player_set_gain_db(p.get(), c.db), ZX_OK);
+        ASSERT_EQ(zx_player_set_separation(p.get(), c.separation), ZX_OK);
+        ASSERT_EQ(zx_player_seek_time(p.get(), 40), ZX_OK);
+        const std::vector<float> y = renderFloat(p.get(), frames);
+        const double gain = std::pow(10.0, c.db / 20.0), width = c.separation / 100.0;
+        double differs = 0;
+        for (size_t i = 0; i < y.size(); i += 2) {
+            const double middle = (x[i] + x[i + 1]) / 2, side = (x[i] - x[i + 1]) / 2 * width;
+            ASSERT_NEAR(y[i], gain * (middle + side), 1e-5) << c.db << " " << c.separation << " " << i;
+            ASSERT_NEAR(y[i + 1], gain * (middle - side), 1e-5) << c.db << " " << c.separation << " " << i;
+            differs = std::max(differs, std::abs(static_cast<double>(y[i]) - x[i]));
+        }
+        EXPECT_GT(differs, 1e-3) << c.db << " " << c.separation;
+    }
+}
+
+// Each interpolation renders the song: nearest and cubic stay close to linear (the same notes at
+// the same levels) without being it.
+TEST(XmControls, InterpolationsRenderTheSameMusic) {
+    SongHandle song = load(showSongFile());
+    const size_t frames = 3 * rate;
+    std::vector<std::vector<float>> renders;
+    for (int kind : {ZX_INTERPOLATION_LINEAR, ZX_INTERPOLATION_NEAREST, ZX_INTERPOLATION_CUBIC}) {
+        PlayerHandle p = player(song.get());
+        ASSERT_EQ(zx_player_set_interpolation(p.get(), kind), ZX_OK);
+        ASSERT_EQ(zx_player_seek_time(p.get(), 50), ZX_OK);
+        renders.push_back(renderFloat(p.get(), frames));
+    }
+    double energy = 0;
+    for (float v : renders[0]) energy += static_cast<double>(v) * v;
+    for (size_t k = 1; k < renders.size(); ++k) {
+        double difference = 0;
+        for (size_t i = 0; i < renders[0].size(); ++i) {
+            const double d = static_cast<double>(renders[k][i]) - renders[0][i];
+            difference += d * d;
+        }
+        EXPECT_GT(difference, 0.0) << k;
+        EXPECT_LT(difference, 0.01 * energy) << k;  // within -20 dB of the music
+    }
+}
+
+// The tempo factor shortens or stretches a pass and a seek lands where a continuous render with
+// it does; the pitch factor leaves the pass's length alone.
+TEST(XmControls, TempoAndPitchFactors) {
+    const std::vector<uint8_t> bytes = writeXm(oddTempoSong());
+    SongHandle song = load(bytes);
+    const auto passFrames = [&](double tempo, double pitch) {
+        PlayerHandle p = player(song.get());
+        EXPECT_EQ(zx_player_set_tempo_factor(p.get(), tempo), ZX_OK);
+        EXPECT_EQ(zx_player_set_pitch_factor(p.get(), pitch), ZX_OK);
+        return static_cast<int64_t>(render(p.get(), 100'000'000).size() / 2);
+    };
+    const int64_t normal = passFrames(1.0, 1.0);
+    EXPECT_NEAR(passFrames(2.0, 1.0), normal / 2, 1);
+    EXPECT_NEAR(passFrames(0.75, 1.0), normal / 0.75, 1);
+    EXPECT_EQ(passFrames(1.0, 1.5), normal);
+    EXPECT_EQ(passFrames(1.0, 0.5), normal);
+
+    for (const auto& [tempo, pitch] : {std::pair{1.5, 1.0}, std::pair{1.0, 1.26}, std::pair{0.8, 0.7}}) {
+        PlayerHandle continuous = player(song.get()), seeking = player(song.get());
+        for (zx_player* p : {continuous.get(), seeking.get()}) {
+            ASSERT_EQ(zx_player_set_tempo_factor(p, tempo), ZX_OK);
+            ASSERT_EQ(zx_player_set_pitch_factor(p, pitch), ZX_OK);
+        }
+        const std::vector<int16_t> all = render(continuous.get(), 3 * rate);
+        ASSERT_EQ(zx_player_seek_frame(seeking.get(), 2 * rate + 17), ZX_OK);
+        const std::vector<int16_t> rest = render(seeking.get(), rate - 17);
+        EXPECT_TRUE(std::equal(rest.begin(), rest.end(), all.begin() + 2 * (2 * rate + 17))) << tempo << " " << pitch;
     }
 }
 
