@@ -49,7 +49,7 @@ struct PlayState {
     int64_t tickLength;
     int64_t tickClock;
     int32_t tickFrames;             // frames of the tick played last, by whichever timing
-    double tempoFactor = 1.0;       // the tempo's time is divided by it (a player's control)
+    int32_t tempoFactor = 1 << 16;  // 16.16: the tempo's ticks are shortened by it (a player's control)
     Channel channels[maxChannels];  // channel c plays voice c or c + 32
     // Effect E5 changes a sample's finetune for this playback only: its finetune here is its
     // own plus this change (by instrument and sample slot); the song stays as loaded.
@@ -72,7 +72,7 @@ struct Mixer {
     // linear one comes as a function, so that programs that never ask for one do not hold it.
     VoiceFrames interpolation = nullptr;  // null: linear
     uint64_t mutedVoices = 0;             // bit v: voice v moves and ramps but adds nothing
-    double pitchFactor = 1.0;             // every step is multiplied by it
+    uint32_t pitchFactor = 1 << 16;       // 16.16: every step is multiplied by it
 };
 
 struct Engine {

@@ -30,6 +30,7 @@ constexpr int maxRampFrames = maxOutputRate * 128 / defaultOutputRate;
 
 // The gains of a pass of n frames, into pairs (room for maxRampFrames): a ramp's from where it
 // stands, in frame order, with left and right where the pass leaves them; or the steady levels.
+template <bool controls>
 Gains passGains(const Voice& v, bool ramp, int n, float* pairs, float& left, float& right) {
     if (!ramp) {
         for (int k = 0; k < steadyPairs; ++k) {
@@ -38,8 +39,9 @@ Gains passGains(const Voice& v, bool ramp, int n, float* pairs, float& left, flo
         }
         return Gains{pairs, 0};
     }
-    left = v.carried ? v.carriedLeft : static_cast<float>(v.currentLeft) / (256.0f * 255.0f);
-    right = v.carried ? v.carriedRight : static_cast<float>(v.currentRight) / (256.0f * 255.0f);
+    const bool carried = controls && v.carried;
+    left = carried ? v.carriedLeft : static_cast<float>(v.currentLeft) / (256.0f * 255.0f);
+    right = carried ? v.carriedRight : static_cast<float>(v.currentRight) / (256.0f * 255.0f);
     for (int k = 0; k < n; ++k) {
         pairs[2 * k] = left;
         pairs[2 * k + 1] = right;
@@ -120,17 +122,22 @@ void bounce(Voice& v, int64_t& position, int64_t start, int64_t end) {
     position = std::max<int64_t>(position, 0);
 }
 
+template <bool controls>
 uint64_t stepOf(const Mixer& mixer, const Voice& v) {
     uint64_t step = static_cast<uint64_t>(v.stepInt) << 32 | v.stepFrac;
-    if (mixer.pitchFactor != 1.0) step = static_cast<uint64_t>(static_cast<double>(step) * mixer.pitchFactor);
+    if (controls && mixer.pitchFactor != 1 << 16)
+        step = (step >> 16) * mixer.pitchFactor + ((step & 0xFFFF) * mixer.pitchFactor >> 16);
     // A step of 0 never comes from the player; taken as the smallest step, it cannot stall a pass.
     return std::max<uint64_t>(step, 1);
 }
 
+// With controls, the mixer's mute mask, pitch factor and interpolation apply and a cut pass is
+// carried; without, none of that is compiled in.
+template <bool controls>
 void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount, bool cut) {
     int64_t position = positionOf(v);
-    const uint64_t step = stepOf(mixer, v);
-    const bool muted = mixer.mutedVoices >> v.index & 1;
+    const uint64_t step = stepOf<controls>(mixer, v);
+    const bool muted = controls && (mixer.mutedVoices >> v.index & 1);
     int remaining = frameCount;
     while (remaining > 0) {
         const Sample& s = *v.sample;
@@ -144,10 +151,11 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount, bool cut
         const int64_t end = (static_cast<int64_t>(s.loopStart) + s.loopLength) * fixedOne;
 
         int n = remaining;
-        int64_t boundary = v.carried ? v.carriedBoundary
+        const bool carried = controls && v.carried;  // only a call's first pass can be
+        int64_t boundary = carried   ? v.carriedBoundary
                            : forward ? framesToBoundary(end - position, step)
                                      : framesToBoundary(position - start, step);
-        if (!forward && boundary > 0 && !v.carried) {
+        if (!forward && boundary > 0 && !carried) {
             // Never render a backward frame at or before the loop start: there is no guard there.
             const int64_t exact = static_cast<int64_t>((static_cast<uint64_t>(position - start) - 1) / step + 1);
             boundary = std::min(boundary, exact);
@@ -158,25 +166,22 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount, bool cut
         if (ramp) n = std::min({n, v.rampFramesLeft, maxRampFrames});
         const bool atBoundary = boundary == n;
         // Cut short: the pass would have gone on had more frames been asked for.
-        const bool carry = cut && n == remaining && !atBoundary && !(ramp && n == v.rampFramesLeft);
+        const bool carry = controls && cut && n == remaining && !atBoundary && !(ramp && n == v.rampFramesLeft);
 
         const uint64_t delta = forward ? step : ~step + 1;
         uint64_t p = static_cast<uint64_t>(position);
         float pairs[2 * maxRampFrames], left = 0, right = 0;
-        if (!ramp && v.targetLeft == 0 && v.targetRight == 0) {
-            // A silent voice adds only zeros, which change no sum (the buffer never holds -0):
-            // only its position moves, to exactly where frame-by-frame stepping would take it.
+        // A silent voice adds only zeros, which change no sum (the buffer never holds -0), and a
+        // muted one adds nothing: only the position moves, to exactly where frame-by-frame
+        // stepping would take it (and a ramp goes on).
+        const bool silent = !ramp && v.targetLeft == 0 && v.targetRight == 0;
+        const Gains gains = silent ? Gains{} : passGains<controls>(v, ramp, n, pairs, left, right);
+        if (silent || muted)
             p += static_cast<uint64_t>(n) * delta;
-        } else {
-            const Gains gains = passGains(v, ramp, n, pairs, left, right);
-            if (muted)
-                p += static_cast<uint64_t>(n) * delta;
-            else if (mixer.interpolation)
-                p = mixer.interpolation(mixer.width, out, n, s.data, p, delta, gains);
-            else
-                p = mixVoiceFrames(mixer.width, out, n, s.data, p, delta, gains);
-        }
-        v.carried = carry;
+        else
+            p = (controls && mixer.interpolation ? mixer.interpolation : mixVoiceFrames)(mixer.width, out, n, s.data, p,
+                                                                                         delta, gains);
+        if (controls) v.carried = carry;
         if (carry) {
             v.carriedBoundary = boundary - n;
             v.carriedLeft = left;
@@ -234,11 +239,14 @@ void clearVoices(Mixer& mixer) {
     }
 }
 
+template <bool controls>
 void mixVoices(Mixer& mixer, float* buffer, int frameCount, bool cut) {
     if (frameCount < 1) return;
     for (int i = 0; i < mixedVoices; ++i)
-        if (mixer.voices[i].sample) mixVoice(mixer, mixer.voices[i], buffer, frameCount, cut);
+        if (mixer.voices[i].sample) mixVoice<controls>(mixer, mixer.voices[i], buffer, frameCount, cut);
 }
+template void mixVoices<false>(Mixer&, float*, int, bool);
+template void mixVoices<true>(Mixer&, float*, int, bool);
 
 void dropCarries(Mixer& mixer) {
     for (int i = 0; i < mixedVoices; ++i) {

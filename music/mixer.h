@@ -16,9 +16,12 @@ int useMixingWidth(Mixer& mixer, int widest);
 // Clears all 256 voices: own index, step 1.0, silent.
 void clearVoices(Mixer& mixer);
 
-// Adds frameCount frames (left, right floats per frame) of voices 0 ... 63 into buffer. cut: the
-// frames end mid-tick only because no more were asked for; the next call goes on from them as
-// if they had been one call.
+// Adds frameCount frames (left, right floats per frame) of voices 0 ... 63 into buffer. With
+// controls (a player of the C interface), the mixer's mute mask, pitch factor and interpolation
+// apply, and cut says the frames end mid-tick only because no more were asked for: the next call
+// goes on from them as if they had been one. Without (the show's own path), none of that is
+// compiled in.
+template <bool controls = false>
 void mixVoices(Mixer& mixer, float* buffer, int frameCount, bool cut = false);
 // Ends every pass a cut left open, as a pass end does: before the voices' steps change.
 void dropCarries(Mixer& mixer);

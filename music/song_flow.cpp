@@ -26,10 +26,10 @@ void setTempo(Engine& engine, int bpm) {
     // A tick is 5 / (2 x bpm) seconds; in 32.32 frames the quotient's error stays below 2^-32 of
     // a frame a tick, so hours of ticks drift by less than a frame.
     int64_t length = (int64_t{engine.mixer.outputRate} * 5 << 32) / (2 * bpm);
-    const double factor = engine.player.tempoFactor;
-    if (factor != 1.0) {
-        frames /= factor;
-        length = static_cast<int64_t>(static_cast<double>(length) / factor);
+    const int32_t factor = engine.player.tempoFactor;
+    if (factor != 1 << 16) {
+        frames = frames * 65536.0 / factor;
+        length = (length << 16) / factor;  // below 2^47 before the shift
     }
     engine.player.samplesPerTick = std::max(static_cast<int32_t>(frames), 1);
     engine.player.tickLength = length;

@@ -164,7 +164,7 @@ size_t handOut(zx_player& p, size_t frames, Hand hand) {
         const int32_t count = static_cast<int32_t>(n);
         float* slice = e.mixBlock + 2 * static_cast<size_t>(e.handedOut);
         std::memset(slice, 0, static_cast<size_t>(count) * 2 * sizeof(float));
-        mixVoices(e.mixer, slice, count, count < segment);
+        mixVoices<true>(e.mixer, slice, count, count < segment);
         hand(slice, static_cast<size_t>(done), count);
         e.handedOut += count;
         e.player.samplesLeftInTick -= count;
@@ -178,7 +178,7 @@ size_t handOut(zx_player& p, size_t frames, Hand hand) {
 // Plays ticks from the song's start without mixing until done(engine, rowStarted) says so after
 // one: the frames before that tick, or -1 when none did within the longest pass.
 template <typename Done>
-int64_t scanFromStart(const Module* module, int rate, bool exactTicks, double tempoFactor, Done done) {
+int64_t scanFromStart(const Module* module, int rate, bool exactTicks, int32_t tempoFactor, Done done) {
     const auto engine = std::make_unique<Engine>();
     engine->player.exactTicks = exactTicks;
     engine->player.tempoFactor = tempoFactor;
@@ -381,7 +381,8 @@ zx_status zx_song_pass_frames(const zx_song* song, int rate, int64_t* frames) {
     if (!song || !frames) return ZX_ERROR_NULL;
     if (rate < ZX_RATE_MIN || rate > ZX_RATE_MAX) return ZX_ERROR_ARGUMENT;
     return guarded([&] {
-        *frames = scanFromStart(song->module, rate, true, 1.0, [](const Engine& e, bool) { return songPassEnded(e); });
+        *frames =
+            scanFromStart(song->module, rate, true, 1 << 16, [](const Engine& e, bool) { return songPassEnded(e); });
         return *frames < 0 ? ZX_ERROR_ENDLESS : ZX_OK;
     });
 }
@@ -611,7 +612,7 @@ zx_status zx_player_set_tempo_factor(zx_player* player, double factor) {
     PlayState& s = player->engine.player;
     const int64_t oldLength = s.tickLength;
     const int32_t oldFrames = s.tickFrames;
-    s.tempoFactor = factor;
+    s.tempoFactor = static_cast<int32_t>(std::lround(factor * 65536.0));
     setTempo(player->engine, s.bpm);
     // The tick at hand was played ahead of its first frame (to see a pass end): it takes the new
     // length, so that a factor set before a frame is heard counts from there.
@@ -634,7 +635,7 @@ zx_status zx_player_set_pitch_factor(zx_player* player, double factor) {
     if (!(factor >= 0.25 && factor <= 4.0)) return ZX_ERROR_ARGUMENT;
     // The passes under way were measured with the old steps.
     dropCarries(player->engine.mixer);
-    player->engine.mixer.pitchFactor = factor;
+    player->engine.mixer.pitchFactor = static_cast<uint32_t>(std::lround(factor * 65536.0));
     return ZX_OK;
 }
 

@@ -244,9 +244,11 @@ ZX_API zx_status zx_player_set_gain_db(zx_player* player, double decibels);
 ZX_API zx_status zx_player_set_separation(zx_player* player, int percent);
 /* A zx_interpolation; ZX_ERROR_ARGUMENT for another value. */
 ZX_API zx_status zx_player_set_interpolation(zx_player* player, int interpolation);
-/* Plays the song's tempo faster (above 1) or slower, pitch unchanged: 0.25 ... 4 (1 by default). */
+/* Plays the song's tempo faster (above 1) or slower, pitch unchanged: 0.25 ... 4 (1 by default),
+ * taken to 1/65536. */
 ZX_API zx_status zx_player_set_tempo_factor(zx_player* player, double factor);
-/* Plays every note higher (above 1) or lower by a frequency factor, tempo unchanged: 0.25 ... 4. */
+/* Plays every note higher (above 1) or lower by a frequency factor, tempo unchanged: 0.25 ... 4,
+ * taken to 1/65536. */
 ZX_API zx_status zx_player_set_pitch_factor(zx_player* player, double factor);
 
 #ifdef __cplusplus

@@ -88,7 +88,7 @@ wait_line() {  # extended regex, what
 }
 start_play() {
   keys "clear; $XM play $SONG; echo \"EXIT=\$?\"; stty -a | grep -qw -- -icanon && echo RAW || echo COOKED" Enter
-  wait_line '^Zarnex  order 0/18  pattern [0-9]+  row [0-9]+/64  0:0[0-9] / 2:16  \[-+\]$' "the live line" >/dev/null
+  wait_line '^Zarnex  order 0/18  pattern [0-9]+  row [0-9]+/64  0:0[0-9] / 2:16  \[-+\]  \[[^]]{8}\]$' "the live line" >/dev/null
 }
 expect_end() {  # exit code, what
   local i

@@ -14,6 +14,12 @@ for field in channels "song length" "restart position" patterns instruments samp
 done
 
 grep -q "^truncated: no$" "$ZX_TMP/info.txt" || zx_fail "the whole song is reported cut: $(cat "$ZX_TMP/info.txt")"
+# Every instrument and sample is listed with its name and facts, as the engine loaded them.
+instruments=$(sed -n 's/^instruments: //p' "$ZX_TMP/info.txt")
+[ "$(grep -c '^instrument [0-9]*: ".*" ([0-9]* samples\?)$' "$ZX_TMP/info.txt")" = "$instruments" ] ||
+  zx_fail "info lists not every instrument: $(cat "$ZX_TMP/info.txt")"
+[ "$(grep -c '^  sample [0-9]*: ".*", [0-9]* frames, .*relative note -\?[0-9]*$' "$ZX_TMP/info.txt")" = \
+  "$(sed -n 's/^samples: //p' "$ZX_TMP/info.txt")" ] || zx_fail "info lists not every sample: $(cat "$ZX_TMP/info.txt")"
 
 # Files that end early still load, and info says where they ended.
 expect_truncated() {  # bytes kept (head -c), pattern of the place

@@ -617,8 +617,12 @@ TEST(XmControls, DefaultsAreTodaysBytesAndChangesApplyFromTheNextFrame) {
     for (int control = 0; control < 2; ++control) {
         PlayerHandle p = player(song.get());
         const std::vector<int16_t> before = render(p.get(), 2 * rate + 333);
-        if (control == 0) ASSERT_EQ(zx_player_set_gain(p.get(), 0.0), ZX_OK);
-        for (int c = 0; control == 1 && c < 32; ++c) zx_player_mute(p.get(), c, 1);
+        if (control == 0) {
+            ASSERT_EQ(zx_player_set_gain(p.get(), 0.0), ZX_OK);
+        } else {
+            ASSERT_EQ(zx_player_solo(p.get(), 0), ZX_OK);
+            ASSERT_EQ(zx_player_mute(p.get(), 0, 1), ZX_OK);
+        }
         const std::vector<int16_t> after = render(p.get(), rate);
         EXPECT_TRUE(std::equal(before.begin(), before.end(), reference.begin())) << control;
         EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](int16_t v) { return v == 0; })) << control;

@@ -55,6 +55,22 @@ int info(const std::string& path) {
     std::printf("order list:");
     for (int i = 0; i < m.orders; ++i) std::printf(" %d", zx_song_order(song.song, i));
     std::printf("\n");
+    // The names: trackers keep the song's message in them, one line a name.
+    static const char* const loops[] = {"no loop", "forward loop", "ping-pong loop"};
+    for (int i = 1; i <= m.instruments; ++i) {
+        char name[23];
+        zx_song_instrument_name(song.song, i, name);
+        const int samples = zx_song_instrument_samples(song.song, i);
+        std::printf("instrument %d: \"%s\" (%d sample%s)\n", i, name, samples, samples == 1 ? "" : "s");
+        for (int k = 1; k <= samples; ++k) {
+            zx_sample_info s{};
+            zx_song_sample_info(song.song, i, k, &s);
+            std::printf("  sample %d: \"%s\", %u frames, %s", k, s.name, s.length, loops[s.loop]);
+            if (s.loop) std::printf(" %u + %u", s.loop_start, s.loop_length);
+            std::printf(", volume %d, finetune %d, panning %d, relative note %d\n", s.volume, s.finetune, s.panning,
+                        s.relative_note);
+        }
+    }
     return 0;
 }
 

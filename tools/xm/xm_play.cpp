@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -55,7 +56,7 @@ std::string clock(int64_t frames) {
     return text;
 }
 
-std::string statusLine(const Song& song, const zx_position& at, int64_t passFrames, bool paused) {
+std::string statusLine(const Song& song, const zx_position& at, int64_t passFrames) {
     const int rows = std::max(zx_song_pattern_rows(song.song, at.pattern), 0);
     char position[96];
     std::snprintf(position, sizeof position, "order %d/%d  pattern %d  row %d/%d  ", at.order, song.info.orders,
@@ -68,8 +69,22 @@ std::string statusLine(const Song& song, const zx_position& at, int64_t passFram
         line +=
             " / " + clock(passFrames) + "  [" + std::string(filled, '#') + std::string(barWidth - filled, '-') + "]";
     }
-    if (paused) line += "  paused";
     return line;
+}
+
+// A character a channel for the level it added over the last 20 ms, from silence to full scale;
+// muted or idle channels show a dot.
+std::string levelsLine(const Song& song, const zx_player* player) {
+    static const char steps[] = " _-=+*#%@";
+    std::string line = "  [";
+    for (int c = 0; c < song.info.channels; ++c) {
+        zx_channel_state state{};
+        zx_player_channel_state(player, c, &state);
+        const float level = std::max(state.level_left, state.level_right);
+        const int step = std::clamp(static_cast<int>(std::sqrt(level) * 8.0f + 0.999f), 0, 8);
+        line += state.active ? steps[step] : '.';
+    }
+    return line + "]";
 }
 
 }  // namespace
@@ -151,7 +166,8 @@ int play(const std::string& path, int argc, char** argv) {
             }
         }
         zx_player_position(players.shown, &now);
-        terminal.showLine(statusLine(song, now, passLength, paused));
+        terminal.showLine(statusLine(song, now, passLength) + levelsLine(song, players.shown) +
+                          (paused ? "  paused" : ""));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     stopRing(output);
