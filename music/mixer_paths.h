@@ -22,5 +22,11 @@ constexpr int steadyPairs = 16;
 // the gains, into out (left, right per frame) at width 1, 4, 8 or 16 (as useMixingWidth chose);
 // returns the position after them. Every width gives the same sums.
 uint64_t mixVoiceFrames(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, Gains g);
+// The same with the frame at the position's integer part (no interpolation).
+uint64_t mixVoiceFramesNearest(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
+                               Gains g);
+// The same with a cubic spline through data[i - 1] ... data[i + 2] (reads one frame before the position).
+uint64_t mixVoiceFramesCubic(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
+                             Gains g);
 
 }  // namespace zx
