@@ -29,3 +29,6 @@ add_dependencies(zarnex zarnex-page)
 
 # The GL layer's benchmark page program (bench/web/run.mjs runs it).
 add_subdirectory(bench/web)
+
+# The mixer's width check under Node.js (tests/e2e/test_web_mixer_widths.sh runs it).
+add_subdirectory(tests/e2e/web_mixer)

@@ -3,9 +3,10 @@
 // gives the same values.
 #include "music/mixer_paths.h"
 
-#include <cstring>
-
-#if defined(__SSE2__)
+// The 32-bit x86 build is the shipped program, counted in bytes, and it plays the linear form:
+// there these two keep their frame-by-frame loops alone (the same values in a third of the code).
+#if defined(__SSE2__) && !defined(__i386__)
+#define FOUR_FRAME_LOOPS 1
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__)
@@ -56,7 +57,7 @@ uint64_t frameByFrame(float* out, int n, const int16_t* data, uint64_t position,
     return position;
 }
 
-#if defined(__SSE2__)
+#if defined(FOUR_FRAME_LOOPS)
 // Four frames per step (SSE2, and WebAssembly SIMD in the web build). The fractions advance in
 // 32-bit lanes, which wrap exactly as the low half of the 64-bit position does.
 struct FourSteps {
@@ -122,7 +123,7 @@ inline void addFour(float* o, __m128 s, Gains g, int k) {
 template <typename Kernel>
 uint64_t renderFour(float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, Gains g) {
     int k = 0;
-#if defined(__SSE2__)
+#if defined(FOUR_FRAME_LOOPS)
     if (n >= 4) {
         FourSteps steps(position, delta);
         for (; k + 4 <= n; k += 4) {
@@ -217,7 +218,7 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
 
 struct Nearest {
     static constexpr auto value = nearest;
-#if defined(__SSE2__)
+#if defined(FOUR_FRAME_LOOPS)
     static constexpr auto four = nearestFour;
 #endif
 #if defined(__x86_64__)
@@ -227,7 +228,7 @@ struct Nearest {
 
 struct Cubic {
     static constexpr auto value = cubic;
-#if defined(__SSE2__)
+#if defined(FOUR_FRAME_LOOPS)
     static constexpr auto four = cubicFour;
 #endif
 #if defined(__x86_64__)
