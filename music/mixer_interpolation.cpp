@@ -3,6 +3,8 @@
 // gives the same values.
 #include "music/mixer_paths.h"
 
+#include <algorithm>
+
 // The 32-bit x86 build is the shipped program, counted in bytes, and it plays the linear form:
 // there these two keep their frame-by-frame loops alone (the same values in a third of the code).
 #if defined(__SSE2__) && !defined(__i386__)
@@ -11,6 +13,10 @@
 #endif
 #if defined(__x86_64__)
 #include <immintrin.h>
+// GCC 12's AVX-512 intrinsics start from an "undefined" register that its own warning flags.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #endif
 
 namespace zx {
@@ -214,6 +220,105 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
     }
     return renderFour<Kernel>(out + 2 * k, n - k, data, position, delta, Gains{g.at(k), g.stride});
 }
+
+// Sixteen frames per step where the processor has AVX-512 (chosen at run time), as the linear
+// form does them: for short steps, sixteen frames and the points around them lie within 32
+// sample frames, so one masked load of those and word permutations gather every lane's points
+// (the mask reads nothing past the last frame needed). Kernel: points (the lanes' frames from the
+// loaded words at each lane's offset) and sixteen (the values from them and the weights). The last
+// step is masked to the frames left over.
+template <typename Kernel>
+__attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, int n, const int16_t* data,
+                                                                   uint64_t position, uint64_t delta, Gains g) {
+    __m512i first =
+        _mm512_setr_epi64(static_cast<int64_t>(position), static_cast<int64_t>(position + delta),
+                          static_cast<int64_t>(position + 2 * delta), static_cast<int64_t>(position + 3 * delta),
+                          static_cast<int64_t>(position + 4 * delta), static_cast<int64_t>(position + 5 * delta),
+                          static_cast<int64_t>(position + 6 * delta), static_cast<int64_t>(position + 7 * delta));
+    __m512i second = _mm512_add_epi64(first, _mm512_set1_epi64(static_cast<int64_t>(8 * delta)));
+    const __m512i sixteenSteps = _mm512_set1_epi64(static_cast<int64_t>(16 * delta));
+    const __m512i lowHalves = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i highHalves = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    const __m512i firstEight = _mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+    const __m512i lastEight = _mm512_add_epi32(firstEight, _mm512_set1_epi32(8));
+    const __m512 scale = _mm512_set1_ps(1.0f / 2147483648.0f);
+    for (int k = 0; k < n; k += 16) {
+        const int count = std::min(n - k, 16);
+        const __mmask16 firstOut = static_cast<__mmask16>((1u << std::min(2 * count, 16)) - 1);
+        const __mmask16 lastOut = static_cast<__mmask16>((1u << std::max(2 * count - 16, 0)) - 1);
+        const __m512i frames = _mm512_permutex2var_epi32(first, highHalves, second);
+        const __m512i fractions = _mm512_permutex2var_epi32(first, lowHalves, second);
+        const int32_t from = frameOf(position), to = frameOf(position + static_cast<uint64_t>(count - 1) * delta);
+        const int32_t lowest = std::min(from, to), span = std::max(from, to) - lowest;
+        // Each lane's first point, from the first word loaded: its frame's distance from the lowest.
+        const __mmask32 needed = static_cast<__mmask32>((uint64_t{1} << (span + Kernel::reach)) - 1);
+        const __m512i words = _mm512_maskz_loadu_epi16(needed, data + lowest - Kernel::before);
+        const __m512i offsets = _mm512_sub_epi32(frames, _mm512_set1_epi32(lowest));
+        position += static_cast<uint64_t>(count) * delta;
+        first = _mm512_add_epi64(first, sixteenSteps);
+        second = _mm512_add_epi64(second, sixteenSteps);
+        const __m512 t = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(fractions, 1)), scale);
+        const __m512 s = Kernel::sixteen(words, offsets, t);
+        float* o = out + 2 * k;
+        const __m512 g0 = _mm512_maskz_loadu_ps(firstOut, g.at(k)), g1 = _mm512_maskz_loadu_ps(lastOut, g.at(k + 8));
+        const __m512 left = _mm512_permutexvar_ps(firstEight, s), right = _mm512_permutexvar_ps(lastEight, s);
+        _mm512_mask_storeu_ps(o, firstOut, _mm512_add_ps(_mm512_maskz_loadu_ps(firstOut, o), _mm512_mul_ps(left, g0)));
+        _mm512_mask_storeu_ps(o + 16, lastOut,
+                              _mm512_add_ps(_mm512_maskz_loadu_ps(lastOut, o + 16), _mm512_mul_ps(right, g1)));
+    }
+    _mm256_zeroupper();
+    return position;
+}
+
+// The words at offsets a and b of each lane, as (a | b << 16) in its 32-bit lane.
+__attribute__((target("avx512f,avx512bw"))) inline __m512i wordPairs(__m512i words, __m512i a, __m512i b) {
+    return _mm512_permutexvar_epi16(_mm512_or_si512(a, _mm512_slli_epi32(b, 16)), words);
+}
+
+__attribute__((target("avx512f,avx512bw"))) inline __m512i lowWords(__m512i pairs) {
+    return _mm512_srai_epi32(_mm512_slli_epi32(pairs, 16), 16);
+}
+
+// From the frame's word: steps under two frames span at most 30 frames, 31 words.
+struct NearestSixteen {
+    static constexpr int before = 0, reach = 1;
+    static constexpr uint64_t longestStep = uint64_t{2} << 32;
+    __attribute__((target("avx512f,avx512bw"))) static __m512 sixteen(__m512i words, __m512i offsets, __m512) {
+        return _mm512_cvtepi32_ps(lowWords(wordPairs(words, offsets, offsets)));
+    }
+};
+
+// From the four words around the frame: steps under 1.75 frames span at most 27 frames, 31 words.
+struct CubicSixteen {
+    static constexpr int before = 1, reach = 4;
+    static constexpr uint64_t longestStep = uint64_t{7} << 30;
+    __attribute__((target("avx512f,avx512bw"))) static __m512 sixteen(__m512i words, __m512i offsets, __m512 t) {
+        const __m512i one = _mm512_set1_epi32(1);
+        const __m512i next = _mm512_add_epi32(offsets, one), after = _mm512_add_epi32(next, one);
+        const __m512i low = wordPairs(words, offsets, next);
+        const __m512i high = wordPairs(words, after, _mm512_add_epi32(after, one));
+        const __m512i p0 = lowWords(low), p1 = _mm512_srai_epi32(low, 16);
+        const __m512i p2 = lowWords(high), p3 = _mm512_srai_epi32(high, 16);
+        const __m512i b = _mm512_sub_epi32(p2, p0);
+        const __m512i c = _mm512_sub_epi32(_mm512_add_epi32(_mm512_slli_epi32(p0, 1), _mm512_slli_epi32(p2, 2)),
+                                           _mm512_add_epi32(_mm512_add_epi32(_mm512_slli_epi32(p1, 2), p1), p3));
+        const __m512i middle = _mm512_sub_epi32(p1, p2);
+        const __m512i d =
+            _mm512_add_epi32(_mm512_add_epi32(_mm512_slli_epi32(middle, 1), middle), _mm512_sub_epi32(p3, p0));
+        __m512 x = _mm512_mul_ps(_mm512_cvtepi32_ps(d), t);
+        x = _mm512_mul_ps(_mm512_add_ps(_mm512_cvtepi32_ps(c), x), t);
+        x = _mm512_mul_ps(_mm512_add_ps(_mm512_cvtepi32_ps(b), x), t);
+        return _mm512_add_ps(_mm512_cvtepi32_ps(p1), _mm512_mul_ps(_mm512_set1_ps(0.5f), x));
+    }
+};
+
+// Sixteen frames per step for steps the kernel's load covers, either way; eight otherwise.
+template <typename Sixteen, typename Kernel>
+uint64_t renderWide(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, Gains g) {
+    if (width == 16 && (delta < Sixteen::longestStep || ~delta + 1 < Sixteen::longestStep))
+        return renderSixteen<Sixteen>(out, n, data, position, delta, g);
+    return renderEight<Kernel>(out, n, data, position, delta, g);
+}
 #endif
 
 struct Nearest {
@@ -238,12 +343,10 @@ struct Cubic {
 
 }  // namespace
 
-// Width 16 takes the eight-frame loops: the linear form's sixteen-wide gather pays for itself on
-// pairs of frames, and these read one frame or four.
 uint64_t mixVoiceFramesNearest(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
                                Gains g) {
 #if defined(__x86_64__)
-    if (width >= 8) return renderEight<Nearest>(out, n, data, position, delta, g);
+    if (width >= 8) return renderWide<NearestSixteen, Nearest>(width, out, n, data, position, delta, g);
 #endif
     if (width == 1) return frameByFrame<nearest>(out, n, data, position, delta, g);
     return renderFour<Nearest>(out, n, data, position, delta, g);
@@ -252,7 +355,7 @@ uint64_t mixVoiceFramesNearest(int width, float* out, int n, const int16_t* data
 uint64_t mixVoiceFramesCubic(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
                              Gains g) {
 #if defined(__x86_64__)
-    if (width >= 8) return renderEight<Cubic>(out, n, data, position, delta, g);
+    if (width >= 8) return renderWide<CubicSixteen, Cubic>(width, out, n, data, position, delta, g);
 #endif
     if (width == 1) return frameByFrame<cubic>(out, n, data, position, delta, g);
     return renderFour<Cubic>(out, n, data, position, delta, g);
