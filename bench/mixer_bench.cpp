@@ -1,8 +1,10 @@
 // Mixer throughput in voice-frames per second: voices on looped samples at steady levels
 // (the common case) and while ramping, in 884-frame blocks as the block renderer calls it;
 // each at every width of loop the processor has (1: frame by frame, 4: SSE2, 8: AVX2,
-// 16: AVX-512).
+// 16: AVX-512). And the inner loop of each interpolation alone (linear, nearest, cubic), one
+// voice's 884-frame passes straight through it.
 #include "music/mixer.h"
+#include "music/mixer_paths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,9 +82,44 @@ void BM_Convert(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * 884, benchmark::Counter::kIsRate);
 }
 
+// One voice's passes over a long sample (guard frames before and after) at a step that is no
+// whole number, steady gains, through one interpolation's loop at one width.
+void BM_Interpolation(benchmark::State& state) {
+    using Loop = uint64_t (*)(int, float*, int, const int16_t*, uint64_t, uint64_t, Gains);
+    const Loop loops[] = {mixVoiceFrames, mixVoiceFramesNearest, mixVoiceFramesCubic};
+    const Loop loop = loops[state.range(0)];
+    const int width = static_cast<int>(state.range(1));
+    Mixer mixer{};
+    if (width != useMixingWidth(mixer, width)) {
+        state.SkipWithError("no loop of this width on this processor");
+        return;
+    }
+    constexpr uint32_t frames = 1 << 16;
+    std::vector<int16_t> data(1 + frames + 8);
+    for (uint32_t k = 0; k < frames; ++k) data[1 + k] = static_cast<int16_t>(12000 * std::sin(k * 0.05));
+    float pairs[2 * steadyPairs];
+    for (int k = 0; k < steadyPairs; ++k) {
+        pairs[2 * k] = 0.4f;
+        pairs[2 * k + 1] = 0.6f;
+    }
+    const uint64_t step = 0xBB851EB8u;  // 0.73 frames
+    uint64_t position = 0;
+    std::vector<float> buffer(2 * 884);
+    for (auto _ : state) {
+        position = loop(width, buffer.data(), 884, data.data() + 1, position, step, Gains{pairs, 0});
+        if (position >> 32 >= frames - 1000) position &= 0xFFFFFFFFu;
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.counters["voice-frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 884, benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
 BENCHMARK(BM_MixSteady)->ArgsProduct({{1, 8, 16, 64}, {1, 4, 8, 16}})->ArgNames({"voices", "width"});
 BENCHMARK(BM_MixRamping)->ArgsProduct({{16}, {4, 8, 16}})->ArgNames({"voices", "width"});
+BENCHMARK(BM_Interpolation)
+    ->ArgsProduct({{0, 1, 2}, {1, 4, 8, 16}})
+    ->ArgNames({"interpolation", "width"});  // 0 linear, 1 nearest, 2 cubic
 BENCHMARK(BM_Convert);
 BENCHMARK_MAIN();

@@ -9,7 +9,7 @@ set(WEB_GL_SOURCES platform/web/gl.cpp platform/web/glu.cpp)
 # The mixer's four-frame loops are written with SSE2 intrinsics, which Emscripten maps onto
 # WebAssembly SIMD (128-bit): the same lane operations, the same sums. The conversion has a
 # WebAssembly path of its own (SSE2's packing costs twice as much there).
-set_property(SOURCE music/mixer.cpp music/mixer_paths.cpp APPEND PROPERTY COMPILE_OPTIONS -msimd128 -msse2)
+set_property(SOURCE music/mixer.cpp music/mixer_interpolation.cpp music/mixer_paths.cpp APPEND PROPERTY COMPILE_OPTIONS -msimd128 -msse2)
 zarnex_target(zarnex_web_gl OBJECT ${WEB_GL_SOURCES})
 set(WEB_LINK -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1)
 
@@ -29,3 +29,6 @@ add_dependencies(zarnex zarnex-page)
 
 # The GL layer's benchmark page program (bench/web/run.mjs runs it).
 add_subdirectory(bench/web)
+
+# The mixer's width check under Node.js (tests/e2e/test_web_mixer_widths.sh runs it).
+add_subdirectory(tests/e2e/web_mixer)

@@ -25,7 +25,7 @@ uint64_t mixVoiceFrames(int width, float* out, int n, const int16_t* data, uint6
 // The same with the frame at the position's integer part (no interpolation).
 uint64_t mixVoiceFramesNearest(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
                                Gains g);
-// The same with a cubic spline through the four frames around the position.
+// The same with a cubic spline through data[i - 1] ... data[i + 2] (reads one frame before the position).
 uint64_t mixVoiceFramesCubic(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
                              Gains g);
 

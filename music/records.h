@@ -53,7 +53,7 @@ enum class SampleLoop : uint8_t { none, forward, pingPong };
 
 struct Sample {
     char name[22];  // as in the file; not terminated
-    int16_t* data;  // length + 8 frames (guard frames after the end); null when length is 0
+    int16_t* data;  // length frames, a guard frame before them (data[-1]) and eight after; null when length is 0
     uint32_t length;
     uint32_t loopStart;
     uint32_t loopLength;

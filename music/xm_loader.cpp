@@ -244,8 +244,10 @@ void readSampleData(FieldReader& in, SampleHeader header) {
     const size_t frames = s->length;
     const size_t bytes = frames * static_cast<size_t>(bytesPerFrame);
     Bytes stored(allocate<uint8_t>(in, bytes));
-    if (stored) s->data = allocate<int16_t>(in, frames + 8);
-    if (!s->data) return;
+    // A guard frame before the first (the cubic form reads one frame back) and eight after the end.
+    int16_t* block = stored ? allocate<int16_t>(in, frames + 9) : nullptr;
+    if (!block) return;
+    s->data = block + 1;
     in.bytes(stored.get(), static_cast<int32_t>(bytes));
     // Deltas are summed in 16 bits; 8-bit values widened first give the same frames.
     uint16_t sum = 0;
@@ -255,10 +257,18 @@ void readSampleData(FieldReader& in, SampleHeader header) {
         sum = static_cast<uint16_t>(sum + delta);
         s->data[k] = static_cast<int16_t>(sum);
     }
-    // The frame after the loop end is what interpolation reads on the loop's last frame.
-    const uint32_t end = s->loopStart + s->loopLength;
-    if (s->loopType == SampleLoop::forward) s->data[end] = s->data[s->loopStart];
-    if (s->loopType == SampleLoop::pingPong) s->data[end] = s->data[end - 1];
+    // The frames after the loop end are what interpolation reads on the loop's last frame: the
+    // next one for the linear form, the next two for the cubic form (a loop of one frame is that
+    // frame over and over).
+    const uint32_t end = s->loopStart + s->loopLength, second = s->loopLength > 1 ? 1 : 0;
+    if (s->loopType == SampleLoop::forward) {
+        s->data[end] = s->data[s->loopStart];
+        s->data[end + 1] = s->data[s->loopStart + second];
+    }
+    if (s->loopType == SampleLoop::pingPong) {
+        s->data[end] = s->data[end - 1];
+        s->data[end + 1] = s->data[end - 1 - second];
+    }
 }
 
 bool readInstrument(FieldReader& in, Instrument& instrument, int number) {
@@ -404,7 +414,7 @@ bool freeModule(Module* module) {
         Instrument& instrument = module->instruments[i];
         for (int k = 0; k < instrument.sampleCount; ++k) {
             if (!instrument.samples[k] || instrument.samples[k] == &emptySample) continue;
-            std::free(instrument.samples[k]->data);
+            if (int16_t* data = instrument.samples[k]->data) std::free(data - 1);  // the block starts at the lead
             std::free(const_cast<Sample*>(instrument.samples[k]));
         }
     }

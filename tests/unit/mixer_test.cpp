@@ -1,5 +1,7 @@
 // The mixer: volume ramps, loop boundaries, voice end, and the conversion to 16 bits.
 #include "music/mixer.h"
+#include "music/mixer_paths.h"
+#include "tests/support/mixer_runs.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +13,32 @@ using namespace zx;
 
 namespace {
 
-// A sample over its own frames, with the loader's guard frames after the end.
+// A sample over its own frames, with the loader's guard frames: one before the first, eight after
+// the end, and the loop's next two frames after a loop end.
 struct TestSample {
     std::vector<int16_t> frames;
     Sample sample{};
 
-    TestSample(std::vector<int16_t> data, SampleLoop loopType = SampleLoop::none, uint32_t loopStart = 0,
+    TestSample(const std::vector<int16_t>& data, SampleLoop loopType = SampleLoop::none, uint32_t loopStart = 0,
                uint32_t loopLength = 0)
-        : frames(std::move(data)) {
+        : frames(1 + data.size() + 8) {
+        std::copy(data.begin(), data.end(), frames.begin() + 1);
+        int16_t* d = frames.data() + 1;
         const bool loops = loopType != SampleLoop::none;
-        sample.length = static_cast<uint32_t>(frames.size());
+        sample.length = static_cast<uint32_t>(data.size());
         sample.loopType = loopType;
         sample.loopStart = loops ? loopStart : 0;
         sample.loopLength = loops ? loopLength : sample.length;
-        frames.resize(frames.size() + 8);
-        const uint32_t end = sample.loopStart + sample.loopLength;
-        if (loopType == SampleLoop::forward) frames[end] = frames[sample.loopStart];
-        if (loopType == SampleLoop::pingPong) frames[end] = frames[end - 1];
-        sample.data = frames.data();
+        const uint32_t end = sample.loopStart + sample.loopLength, second = sample.loopLength > 1 ? 1 : 0;
+        if (loopType == SampleLoop::forward) {
+            d[end] = d[sample.loopStart];
+            d[end + 1] = d[sample.loopStart + second];
+        }
+        if (loopType == SampleLoop::pingPong) {
+            d[end] = d[end - 1];
+            d[end + 1] = d[end - 1 - second];
+        }
+        sample.data = d;
     }
 };
 
@@ -51,6 +61,14 @@ protected:
         v.currentLeft = left * 256;
         v.currentRight = right * 256;
         return v;
+    }
+
+    // The loop widths this processor has.
+    std::vector<int> widths() {
+        std::vector<int> found;
+        for (int width : {1, 4, 8, 16})
+            if (useMixingWidth(mixer, width) == width) found.push_back(width);
+        return found;
     }
 
     std::vector<float> mix(int frames, float fill = 0) {
@@ -209,10 +227,24 @@ TEST_F(Mixing, SumsAreClippedOnlyWhenConverted) {
     EXPECT_EQ(pcm[1], -32768);
 }
 
-// Every width of loop (those the processor has) adds exactly what the frame-by-frame loop adds:
-// odd lengths, loops of every kind, fractions that wrap, backward passes, steps from a fraction
-// of a frame to many, panned levels, and ramps that start and end anywhere in a run.
+// Every width of loop (those the processor has) adds exactly what the frame-by-frame loop adds,
+// for each interpolation (tests/support/mixer_runs.h; the web tree's check runs the same).
 TEST_F(Mixing, EveryWidthGivesTheSameSums) {
+    for (const mixerRuns::Interpolation& how : mixerRuns::interpolations) {
+        const mixerRuns::RunResults single = mixerRuns::mixRuns(how, 1);
+        for (int width : widths()) {
+            if (width == 1) continue;
+            const mixerRuns::RunResults wide = mixerRuns::mixRuns(how, width);
+            EXPECT_TRUE(single.first == wide.first) << how.name << " " << width;
+            EXPECT_TRUE(single.second == wide.second) << how.name << " " << width;
+        }
+    }
+}
+
+// The same through the whole mixer: odd lengths, loops of every kind, fractions that wrap,
+// backward passes, steps from a fraction of a frame to many, panned levels, and ramps that start
+// and end anywhere in a run.
+TEST_F(Mixing, EveryWidthGivesTheSameMix) {
     std::vector<int16_t> wave;
     for (int k = 0; k < 3000; ++k) wave.push_back(static_cast<int16_t>((k * 7919) % 65536 - 32768));
     TestSample none(wave), forward(wave, SampleLoop::forward, 700, 1900);
@@ -235,6 +267,97 @@ TEST_F(Mixing, EveryWidthGivesTheSameSums) {
         if (useMixingWidth(mixer, width) != width) continue;  // not on this processor
         EXPECT_TRUE(single == render(width)) << width;
     }
+}
+
+// n frames of one interpolation at every width, at unit gain on the left and half on the right
+// (both exact), from frames given with a zero guard before them.
+std::vector<std::vector<float>> mixAtEveryWidth(const std::vector<int>& widths, const mixerRuns::Interpolation& how,
+                                                const std::vector<int16_t>& frames, int n, uint64_t position,
+                                                uint64_t step) {
+    TestSample s(frames);
+    float gains[2 * steadyPairs];
+    for (int k = 0; k < steadyPairs; ++k) {
+        gains[2 * k] = 1.0f;
+        gains[2 * k + 1] = 0.5f;
+    }
+    std::vector<std::vector<float>> outs;
+    for (int width : widths) {
+        outs.emplace_back(2 * static_cast<size_t>(n), 0.0f);
+        EXPECT_EQ(how.mix(width, outs.back().data(), n, s.sample.data, position, step, Gains{gains, 0}),
+                  position + static_cast<uint64_t>(n) * step);
+    }
+    return outs;
+}
+
+std::vector<int16_t> spread(int length) {
+    std::vector<int16_t> frames(static_cast<size_t>(length));
+    for (int k = 0; k < length; ++k) frames[k] = static_cast<int16_t>((k * 7919) % 65536 - 32768);
+    return frames;
+}
+
+// Nearest: the frame at the position's integer part, whatever the fraction, forward and backward.
+TEST_F(Mixing, NearestGivesTheSampleFrames) {
+    const std::vector<int16_t> frames = spread(400);
+    for (double step : {0.37, 1.0, 2.5, -0.61}) {
+        const uint64_t start = uint64_t{step > 0 ? 3u : 390u} << 32 | 0xC0000000u, delta = mixerRuns::stepOf(step);
+        for (const std::vector<float>& out :
+             mixAtEveryWidth(widths(), mixerRuns::interpolations[1], frames, 37, start, delta)) {
+            for (int k = 0; k < 37; ++k) {
+                const float frame = frames[(start + static_cast<uint64_t>(k) * delta) >> 32];
+                ASSERT_EQ(out[2 * k], frame) << step << " " << k;
+                ASSERT_EQ(out[2 * k + 1], 0.5f * frame) << step << " " << k;
+            }
+        }
+    }
+}
+
+// Cubic: the sample's own frames at fraction 0 (backward too), a straight line as that line
+// (within rounding), and the spline's values between frames, over- and undershoot included.
+TEST_F(Mixing, CubicFollowsTheSpline) {
+    const mixerRuns::Interpolation& cubic = mixerRuns::interpolations[2];
+    const std::vector<int16_t> frames = spread(400);
+    for (double step : {1.0, 3.0, -2.0}) {
+        const uint64_t start = uint64_t{step > 0 ? 0u : 390u} << 32;
+        for (const std::vector<float>& out :
+             mixAtEveryWidth(widths(), cubic, frames, 37, start, mixerRuns::stepOf(step)))
+            for (int k = 0; k < 37; ++k)
+                ASSERT_EQ(out[2 * k],
+                          frames[static_cast<size_t>(static_cast<int>(start >> 32) + k * static_cast<int>(step))])
+                    << step << " " << k;
+    }
+
+    // The guard before the first frame continues the line, as a line's own frame would.
+    std::vector<int16_t> line;
+    for (int k = 0; k < 300; ++k) line.push_back(static_cast<int16_t>(3 * k - 20000));
+    TestSample s(line);
+    s.frames[0] = -20003;
+    float gains[2 * steadyPairs] = {};
+    for (int k = 0; k < steadyPairs; ++k) gains[2 * k] = 1.0f;
+    const uint64_t start = 0x9E3779B9u, delta = mixerRuns::stepOf(0.37);
+    for (int width : widths()) {
+        std::vector<float> out(2 * 700);
+        cubic.mix(width, out.data(), 700, s.sample.data, start, delta, Gains{gains, 0});
+        for (int k = 0; k < 700; ++k)
+            ASSERT_NEAR(out[2 * k], 3 * static_cast<double>(start + k * delta) / 4294967296.0 - 20000, 0.01) << k;
+    }
+
+    struct Case {
+        std::vector<int16_t> frames;
+        uint64_t position;
+        float expected;
+    };
+    // Catmull-Rom's values worked out by hand: 1/2 (2 p1 + (p2 - p0) t + (2 p0 - 5 p1 + 4 p2 - p3) t^2
+    // + (3 (p1 - p2) + p3 - p0) t^3).
+    const Case cases[] = {
+        {{0, 0, 100, 0, 0}, uint64_t{1} << 32 | 0x80000000u, 56.25f},
+        {{0, 0, 100, 0, 0}, uint64_t{1} << 32 | 0x40000000u, 22.65625f},
+        {{0, 0, 100, 0, 0}, uint64_t{2} << 32 | 0x80000000u, 56.25f},
+        {{0, 100, 100, 0}, uint64_t{1} << 32 | 0x80000000u, 112.5f},  // beyond the frames around it
+        {{100, 200}, 0x80000000u, 168.75f},                           // the zero guard before frame 0
+    };
+    for (const Case& c : cases)
+        for (const std::vector<float>& out : mixAtEveryWidth(widths(), cubic, c.frames, 17, c.position, 0))
+            for (int k = 0; k < 17; ++k) ASSERT_EQ(out[2 * k], c.expected) << c.frames.size() << " " << k;
 }
 
 TEST(ConvertBlock, RoundsHalfToEvenAndClips) {

@@ -116,23 +116,27 @@ TEST(XmLoader, DeltaDecodingAndGuardFrames) {
     EXPECT_EQ(m->instruments[0].samples[2], &emptySample);
 }
 
-TEST(XmLoader, LoopKindsAndTheirGuardFrame) {
+TEST(XmLoader, LoopKindsAndTheirGuardFrames) {
     struct Case {
         uint8_t fileBits;
         uint32_t loopLength;
         SampleLoop loopType;
         uint32_t loopStart, length;
-        int16_t guard;
+        int16_t guard, next;  // the two frames after the loop end
     };
     // Frames 10 ... 60; a loop from frame 2 over 3 frames ends at frame 5.
     // A table laid out by hand.
     // clang-format off
     const Case cases[] = {
-        {1, 3, SampleLoop::forward, 2, 3, 30},   // forward: the guard repeats the loop start
-        {2, 3, SampleLoop::pingPong, 2, 3, 50},  // ping-pong: the guard repeats the loop's last frame
-        {3, 3, SampleLoop::pingPong, 2, 3, 50},  // both bits: ping-pong
-        {1, 0, SampleLoop::none, 0, 6, 0},       // a loop of length 0 is no loop
-        {0, 3, SampleLoop::none, 0, 6, 0},       // no loop bits: the whole sample, whatever the loop fields say
+        {1, 3, SampleLoop::forward, 2, 3, 30, 40},   // forward: the guards repeat the loop's first frames
+        {1, 2, SampleLoop::forward, 2, 2, 30, 40},
+        {1, 1, SampleLoop::forward, 2, 1, 30, 30},   // a loop of one frame repeats that frame
+        {2, 3, SampleLoop::pingPong, 2, 3, 50, 40},  // ping-pong: the guards mirror the loop's last frames
+        {2, 2, SampleLoop::pingPong, 2, 2, 40, 30},
+        {2, 1, SampleLoop::pingPong, 2, 1, 30, 30},
+        {3, 3, SampleLoop::pingPong, 2, 3, 50, 40},  // both bits: ping-pong
+        {1, 0, SampleLoop::none, 0, 6, 0, 0},        // a loop of length 0 is no loop
+        {0, 3, SampleLoop::none, 0, 6, 0, 0},        // no loop bits: the whole sample, whatever the loop fields say
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -147,6 +151,8 @@ TEST(XmLoader, LoopKindsAndTheirGuardFrame) {
         EXPECT_EQ(r.loopStart, c.loopStart) << int(c.fileBits);
         EXPECT_EQ(r.loopLength, c.length) << int(c.fileBits);
         EXPECT_EQ(r.data[r.loopStart + r.loopLength], c.guard) << int(c.fileBits);
+        EXPECT_EQ(r.data[r.loopStart + r.loopLength + 1], c.next) << int(c.fileBits) << " " << c.loopLength;
+        EXPECT_EQ(r.data[-1], 0) << int(c.fileBits);  // the guard before the first frame
     }
 }
 
@@ -167,8 +173,9 @@ TEST(XmLoader, SixteenBitByteCountsBecomeFrames) {
     EXPECT_EQ(r.length, 5u);
     EXPECT_EQ(r.loopStart, 1u);
     EXPECT_EQ(r.loopLength, 2u);
-    EXPECT_EQ(r.data[4], 500);
-    EXPECT_EQ(r.data[3], 200);  // forward guard after the loop end
+    EXPECT_EQ(r.data[2], 300);
+    EXPECT_EQ(r.data[3], 200);  // forward guards after the loop end, over the frames it never reaches
+    EXPECT_EQ(r.data[4], 300);
 }
 
 TEST(XmLoader, InstrumentHeaderSizesAndEmptyInstruments) {
