@@ -714,7 +714,7 @@ TEST(XmControls, GainAndSeparationFollowTheirFormulas) {
 }
 
 // Each interpolation renders the song: nearest and cubic stay close to linear (the same notes at
-// the same levels) without being it.
+// the same levels) without being it. (Each against its frame-by-frame form: mixer_test.cpp.)
 TEST(XmControls, InterpolationsRenderTheSameMusic) {
     SongHandle song = load(showSongFile());
     const size_t frames = 3 * rate;
@@ -734,7 +734,9 @@ TEST(XmControls, InterpolationsRenderTheSameMusic) {
             difference += d * d;
         }
         EXPECT_GT(difference, 0.0) << k;
-        EXPECT_LT(difference, 0.01 * energy) << k;  // within -20 dB of the music
+        // Nearest differs from linear by up to a frame's step (-15 dB on this song's short loops);
+        // cubic by a fraction of it.
+        EXPECT_LT(difference, (k == 1 ? 0.1 : 0.01) * energy) << k;
     }
 }
 
