@@ -12,6 +12,7 @@
 #include "music/mixer.h"
 #include "music/player.h"
 #include "music/xm_loader.h"
+#include "zarnex/xm.h"
 
 #include <algorithm>
 #include <chrono>
@@ -163,20 +164,42 @@ double wholePass(const Module* song, bool mixing, int64_t& frames) {
     return since(start);
 }
 
-const Module* loadSong(const char* path) {
+std::vector<uint8_t> songFile(const char* path) {
     if (!path) {
         const ByteSpan song = songBytes();
-        return loadModuleBytes(song.data, song.size);
+        return {song.data, song.data + song.size};
     }
     std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    return loadModuleBytes(bytes.data(), bytes.size());
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// One pass through the C interface in calls of chunk frames, at an interpolation (the other
+// controls at their defaults): seconds of wall time.
+double interfacePass(const std::vector<uint8_t>& bytes, size_t chunk, int interpolation) {
+    zx_song* song = nullptr;
+    zx_player* player = nullptr;
+    if (zx_song_load(bytes.data(), bytes.size(), &song, nullptr) != ZX_OK ||
+        zx_player_new(song, defaultOutputRate, &player) != ZX_OK) {
+        zx_song_free(song);
+        return 0;
+    }
+    if (interpolation != ZX_INTERPOLATION_LINEAR) zx_player_set_interpolation(player, interpolation);
+    std::vector<int16_t> pcm(2 * chunk);
+    const auto start = Clock::now();
+    size_t rendered = 0;
+    do zx_player_render_s16(player, pcm.data(), chunk, &rendered);
+    while (rendered > 0);
+    const double time = since(start);
+    zx_player_free(player);
+    zx_song_free(song);
+    return time;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Module* song = loadSong(argc > 1 ? argv[1] : nullptr);
+    const std::vector<uint8_t> bytes = songFile(argc > 1 ? argv[1] : nullptr);
+    const Module* song = loadModuleBytes(bytes.data(), bytes.size());
     if (!song) {
         std::fprintf(stderr, "render_parts_bench: the song did not load\n");
         return 1;
@@ -210,6 +233,26 @@ int main(int argc, char** argv) {
     }
     std::printf("whole passes: %.3f with the mixer, %.3f without: mixing %.3f CPU ms per second of song\n",
                 perSecond(with), perSecond(without), perSecond(with - without));
+    // The C interface mixes only what it is asked for (calls of 1024 frames cut the engine's
+    // 884-frame blocks), with the controls compiled in and left at their defaults.
+    const struct {
+        const char* what;
+        size_t chunk;
+        int interpolation;
+    } interfaceRuns[] = {{"calls of 884 frames, linear", 884, ZX_INTERPOLATION_LINEAR},
+                         {"calls of 1024 frames, linear", 1024, ZX_INTERPOLATION_LINEAR},
+                         {"calls of 64 frames, linear", 64, ZX_INTERPOLATION_LINEAR},
+                         {"calls of 1024 frames, nearest", 1024, ZX_INTERPOLATION_NEAREST},
+                         {"calls of 1024 frames, cubic", 1024, ZX_INTERPOLATION_CUBIC}};
+    std::printf("the C interface, one pass (best of %d):\n", runs);
+    for (const auto& run : interfaceRuns) {
+        double best = 0;
+        for (int r = 0; r < runs; ++r) {
+            const double t = interfacePass(bytes, run.chunk, run.interpolation);
+            best = r == 0 ? t : std::min(best, t);
+        }
+        std::printf("  %-32s %8.3f\n", run.what, perSecond(best));
+    }
     std::printf("bench done\n");
     return 0;
 }

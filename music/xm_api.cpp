@@ -1,8 +1,10 @@
 // The engine's C interface: songs and players as opaque handles over the loader, the player and
-// the mixer. A player mixes only the frames asked for, into the engine's float mix block, on the
-// block and tick grid the offline renderer uses (a pass cut by a call's end goes on as one), so
-// its frames are the offline renderer's whatever the sizes asked for, the 16-bit and the float
-// output come from the same sums, and a control set between two calls applies from the next frame.
+// the mixer. A player mixes into the engine's float mix block on the block and tick grid the
+// offline renderer uses, a segment (up to the next tick or the block's end) at a time, so its
+// frames are the offline renderer's whatever the sizes asked for, and the 16-bit and the float
+// output come from the same sums. A control that changes the mixing mid-segment takes the voices
+// back to the segment's start (a copy kept of them), mixes them again up to the frame handed out
+// last as a pass that goes on, and applies from the next frame.
 #include "zarnex/xm.h"
 
 #include "music/block_renderer.h"
@@ -57,6 +59,11 @@ struct zx_player {
     std::vector<int64_t> passEnds;
     std::vector<RowMark> marks;
     RowMark before{};  // the row that was playing when the block began
+    // The mix block holds frames up to mixedTo (a segment's end); handed out up to handedOut.
+    int32_t mixedTo = 0;
+    int32_t segmentStart = 0;
+    uint64_t segmentActive = 0;  // bit v: voice v was sounding at the segment's start
+    Voice segmentVoices[mixedVoices];
 };
 
 namespace {
@@ -85,6 +92,7 @@ void startBlock(zx_player& p) {
     p.marks.clear();
     p.blockStart = p.frame;
     p.engine.handedOut = 0;
+    p.mixedTo = 0;
 }
 
 // Plays the tick that starts at the next frame, when one does (within a new block when the last
@@ -111,6 +119,7 @@ RowMark heardLast(const zx_player& p) {
 void restart(zx_player& p) {
     p.engine.player.exactTicks = p.exactTicks;
     startSong(p.engine, p.module, p.rate);
+    p.mixedTo = p.engine.handedOut;
     p.frame = 0;
     p.frameBase = 0;
     p.passEnds.clear();
@@ -121,7 +130,44 @@ void restart(zx_player& p) {
 // A pass ends where a tick starts: with a count to reach, the tick at the next frame is played at
 // once, so that the player knows whether it ended.
 void lookAhead(zx_player& p) {
-    while (p.passes != ZX_FOREVER && endFrame(p) < 0 && p.engine.player.samplesLeftInTick <= 0) playDueTick(p);
+    while (p.passes != ZX_FOREVER && endFrame(p) < 0 && p.engine.handedOut == p.mixedTo &&
+           p.engine.player.samplesLeftInTick <= 0)
+        playDueTick(p);
+}
+
+// Mixes the segment that starts at the next frame, its voices kept as they start it.
+void mixSegment(zx_player& p) {
+    Engine& e = p.engine;
+    const int32_t n = std::min(e.blockFrames - e.handedOut, e.player.samplesLeftInTick);
+    p.segmentStart = e.handedOut;
+    p.segmentActive = 0;
+    for (int v = 0; v < mixedVoices; ++v) {
+        if (!e.mixer.voices[v].sample) continue;
+        p.segmentActive |= uint64_t{1} << v;
+        p.segmentVoices[v] = e.mixer.voices[v];
+    }
+    float* slice = e.mixBlock + 2 * static_cast<size_t>(e.handedOut);
+    std::memset(slice, 0, static_cast<size_t>(n) * 2 * sizeof(float));
+    mixVoices<true>(e.mixer, slice, n);
+    p.mixedTo = e.handedOut + n;
+    e.player.samplesLeftInTick -= n;
+}
+
+// Before a control changes the mixing: the voices go back to where the frames handed out leave
+// them (mixed again from the segment's start, a pass cut there going on as one), and the rest of
+// the segment is mixed anew. (A voice that was silent at the segment's start stays so in it.)
+void rewind(zx_player& p) {
+    Engine& e = p.engine;
+    if (e.handedOut == p.mixedTo) return;
+    for (int v = 0; v < mixedVoices; ++v)
+        if (p.segmentActive >> v & 1) e.mixer.voices[v] = p.segmentVoices[v];
+    const int32_t heard = e.handedOut - p.segmentStart;
+    // What was handed out is not needed again: the block's frames there are scratch.
+    float* from = e.mixBlock + 2 * static_cast<size_t>(p.segmentStart);
+    std::memset(from, 0, static_cast<size_t>(heard) * 2 * sizeof(float));
+    mixVoices<true>(e.mixer, from, heard, true);
+    e.player.samplesLeftInTick += p.mixedTo - e.handedOut;
+    p.mixedTo = e.handedOut;
 }
 
 bool ended(const zx_player& p) {
@@ -144,30 +190,27 @@ void shape(const zx_player& p, float* frames, int32_t n) {
         for (int32_t i = 0; i < 2 * n; ++i) frames[i] *= p.gain;
 }
 
-// Mixes and hands out up to frames frames through hand(frames, offset, count), and returns how
-// many: up to the end of the passes asked for, a segment at a time, each ending at the next
-// tick, the block's end or the frames asked for.
+// Hands out up to frames frames through hand(frames, offset, count), mixing a segment whenever
+// the mixed ones are all handed out, and returns how many: up to the end of the passes asked for.
 template <typename Hand>
 size_t handOut(zx_player& p, size_t frames, Hand hand) {
     Engine& e = p.engine;
     const int64_t wanted = static_cast<int64_t>(std::min<uint64_t>(frames, INT64_MAX));
     int64_t done = 0;
     while (done < wanted && !ended(p)) {
-        if (e.handedOut == e.blockFrames) startBlock(p);
-        playDueTick(p);
-        // A tick may hold no frame (a header tempo far above the effects' range).
-        if (e.player.samplesLeftInTick <= 0) continue;
-        const int32_t segment = std::min(e.blockFrames - e.handedOut, e.player.samplesLeftInTick);
-        int64_t n = std::min<int64_t>(segment, wanted - done);
+        if (e.handedOut == p.mixedTo) {
+            if (e.handedOut == e.blockFrames) startBlock(p);
+            playDueTick(p);
+            // A tick may hold no frame (a header tempo far above the effects' range).
+            if (e.player.samplesLeftInTick <= 0) continue;
+            mixSegment(p);
+        }
+        int64_t n = std::min<int64_t>(p.mixedTo - e.handedOut, wanted - done);
         const int64_t end = endFrame(p);
         if (end >= 0) n = std::min(n, end - p.frame);
         const int32_t count = static_cast<int32_t>(n);
-        float* slice = e.mixBlock + 2 * static_cast<size_t>(e.handedOut);
-        std::memset(slice, 0, static_cast<size_t>(count) * 2 * sizeof(float));
-        mixVoices<true>(e.mixer, slice, count, count < segment);
-        hand(slice, static_cast<size_t>(done), count);
+        hand(e.mixBlock + 2 * static_cast<size_t>(e.handedOut), static_cast<size_t>(done), count);
         e.handedOut += count;
-        e.player.samplesLeftInTick -= count;
         p.frame += count;
         done += count;
     }
@@ -450,6 +493,7 @@ zx_status zx_player_seek_order(zx_player* player, int order) {
         seekOrder(p.engine, order);
         // A new block starts at the order, as in a render from there.
         p.engine.handedOut = p.engine.blockFrames;
+        p.mixedTo = p.engine.blockFrames;
         dropCarries(p.engine.mixer);
         p.passEnds.clear();
         p.marks.clear();
@@ -554,6 +598,7 @@ zx_status zx_player_mute(zx_player* player, int channel, int muted) {
     if (channel < 0 || channel >= player->module->channelCount) return ZX_ERROR_ARGUMENT;
     // Channel c plays voice c or c + 32.
     const uint64_t voices = (uint64_t{1} << channel) | (uint64_t{1} << (channel + maxChannels));
+    rewind(*player);
     uint64_t& mask = player->engine.mixer.mutedVoices;
     mask = muted ? mask | voices : mask & ~voices;
     return ZX_OK;
@@ -562,6 +607,7 @@ zx_status zx_player_mute(zx_player* player, int channel, int muted) {
 zx_status zx_player_solo(zx_player* player, int channel) {
     if (!player) return ZX_ERROR_NULL;
     if (channel < -1 || channel >= player->module->channelCount) return ZX_ERROR_ARGUMENT;
+    rewind(*player);
     player->engine.mixer.mutedVoices = 0;
     for (int c = 0; c < player->module->channelCount && channel >= 0; ++c) zx_player_mute(player, c, c != channel);
     return ZX_OK;
@@ -602,6 +648,7 @@ zx_status zx_player_set_interpolation(zx_player* player, int interpolation) {
         case ZX_INTERPOLATION_CUBIC: paths = mixVoiceFramesCubic; break;
         default: return ZX_ERROR_ARGUMENT;
     }
+    rewind(*player);
     player->engine.mixer.interpolation = paths;
     return ZX_OK;
 }
@@ -616,7 +663,7 @@ zx_status zx_player_set_tempo_factor(zx_player* player, double factor) {
     setTempo(player->engine, s.bpm);
     // The tick at hand was played ahead of its first frame (to see a pass end): it takes the new
     // length, so that a factor set before a frame is heard counts from there.
-    if (s.samplesLeftInTick > 0 && s.samplesLeftInTick == oldFrames) {
+    if (s.samplesLeftInTick > 0 && s.samplesLeftInTick == oldFrames && player->engine.handedOut == player->mixedTo) {
         int32_t frames = std::max(s.samplesPerTick, 1);
         if (s.exactTicks) {
             const int64_t clock = (int64_t{oldFrames} << 32 | s.tickClock) - oldLength + s.tickLength;
@@ -634,6 +681,7 @@ zx_status zx_player_set_pitch_factor(zx_player* player, double factor) {
     if (!player) return ZX_ERROR_NULL;
     if (!(factor >= 0.25 && factor <= 4.0)) return ZX_ERROR_ARGUMENT;
     // The passes under way were measured with the old steps.
+    rewind(*player);
     dropCarries(player->engine.mixer);
     player->engine.mixer.pitchFactor = static_cast<uint32_t>(std::lround(factor * 65536.0));
     return ZX_OK;
