@@ -1,7 +1,7 @@
 // Mixer throughput in voice-frames per second: voices on looped samples at steady levels
-// (the common case) and while ramping, in 884-frame blocks as the block renderer calls it;
-// each at every width of loop the processor has (1: frame by frame, 4: SSE2, 8: AVX2,
-// 16: AVX-512).
+// (the common case), the same with every step under two frames, and while ramping, in
+// 884-frame blocks as the block renderer calls it; each at every width of loop the processor
+// has (1: frame by frame, 4: SSE2, 8: AVX2, 16: AVX-512).
 #include "music/mixer.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +18,9 @@ struct Voices {
     std::vector<Sample> samples;
     Mixer mixer{};
 
-    explicit Voices(int count, bool ramping) : data(count), samples(count) {
+    // Steps from 0.19 frames up by 0.37 (most of them past two frames), or, short, by 0.11 (all
+    // of them under two frames, as most of a song's notes are).
+    explicit Voices(int count, bool ramping, bool shortSteps = false) : data(count), samples(count) {
         setMixerRate(mixer, defaultOutputRate);
         clearVoices(mixer);
         for (int i = 0; i < count; ++i) {
@@ -36,7 +38,7 @@ struct Voices {
             Voice& v = mixer.voices[i];
             v.sample = &s;
             v.direction = 1;
-            const double step = 0.19 + 0.37 * i;
+            const double step = 0.19 + (shortSteps ? 0.11 * (i % 16) : 0.37 * i);
             v.stepInt = static_cast<uint32_t>(step);
             v.stepFrac = static_cast<uint32_t>((step - std::floor(step)) * 4294967296.0);
             v.targetLeft = v.lastTargetLeft = 40 + i;
@@ -47,9 +49,9 @@ struct Voices {
     }
 };
 
-void mix(benchmark::State& state, bool ramping) {
+void mix(benchmark::State& state, bool ramping, bool shortSteps = false) {
     const int count = static_cast<int>(state.range(0));
-    Voices setup(count, ramping);
+    Voices setup(count, ramping, shortSteps);
     if (state.range(1) != useMixingWidth(setup.mixer, static_cast<int>(state.range(1)))) {
         state.SkipWithError("no loop of this width on this processor");
         return;
@@ -67,6 +69,7 @@ void mix(benchmark::State& state, bool ramping) {
 
 void BM_MixSteady(benchmark::State& state) { mix(state, false); }
 void BM_MixRamping(benchmark::State& state) { mix(state, true); }
+void BM_MixShortSteps(benchmark::State& state) { mix(state, false, true); }
 
 void BM_Convert(benchmark::State& state) {
     std::vector<float> in(2 * 884);
@@ -84,5 +87,6 @@ void BM_Convert(benchmark::State& state) {
 
 BENCHMARK(BM_MixSteady)->ArgsProduct({{1, 8, 16, 64}, {1, 4, 8, 16}})->ArgNames({"voices", "width"});
 BENCHMARK(BM_MixRamping)->ArgsProduct({{16}, {4, 8, 16}})->ArgNames({"voices", "width"});
+BENCHMARK(BM_MixShortSteps)->ArgsProduct({{16}, {4, 8, 16}})->ArgNames({"voices", "width"});
 BENCHMARK(BM_Convert);
 BENCHMARK_MAIN();
