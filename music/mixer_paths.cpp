@@ -16,9 +16,10 @@
 #endif
 #if defined(__x86_64__)
 #include <immintrin.h>
-// GCC 12's AVX-512 intrinsics start from an "undefined" register that its own warning flags.
+// GCC 12's AVX-512 intrinsics start from an "undefined" register that its own warnings flag.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 #endif
 
@@ -159,51 +160,107 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
 // Sixteen frames per step where the processor has AVX-512 (chosen at run time), with the same
 // lane-by-lane operations again, for steps under two frames: then sixteen frames span at most
 // 30 sample frames, and one masked load of those and one word permutation gather all sixteen
-// pairs, in place of sixteen loads (the mask reads nothing past the last frame needed). Longer
+// pairs, in place of sixteen loads (the mask reads nothing outside the frames needed). Longer
 // steps stay with eight frames: this processor's gathers cost more than they save there.
-__attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, int n, const int16_t* data,
-                                                                   uint64_t position, uint64_t delta, Gains g) {
-    __m512i first =
-        _mm512_setr_epi64(static_cast<int64_t>(position), static_cast<int64_t>(position + delta),
-                          static_cast<int64_t>(position + 2 * delta), static_cast<int64_t>(position + 3 * delta),
-                          static_cast<int64_t>(position + 4 * delta), static_cast<int64_t>(position + 5 * delta),
-                          static_cast<int64_t>(position + 6 * delta), static_cast<int64_t>(position + 7 * delta));
-    __m512i second = _mm512_add_epi64(first, _mm512_set1_epi64(static_cast<int64_t>(8 * delta)));
-    const __m512i sixteenSteps = _mm512_set1_epi64(static_cast<int64_t>(16 * delta));
-    const __m512i lowHalves = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
-    const __m512i highHalves = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
-    const __m512i firstEight = _mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
-    const __m512i lastEight = _mm512_add_epi32(firstEight, _mm512_set1_epi32(8));
-    const __m512 scale = _mm512_set1_ps(1.0f / 2147483648.0f);
-    // The last step takes the frames left over: masks keep it to them, so no narrower loop is needed.
-    for (int k = 0; k < n; k += 16) {
-        const int count = std::min(n - k, 16);
+//
+// Frame j of a step lies j x delta past the step's first position p. That product's halves are
+// the same for every step: its lower half e(j) makes frame j's fraction, low(p) + e(j) in 32-bit
+// lanes, and its upper half h(j) its frame from p's, h(j) plus the carry out of that sum (which
+// shows as a fraction below e(j)). A forward step loads from p's frame, a backward one from 30
+// frames before it (the furthest a backward step reaches), so the word offsets never go below 0.
+class SixteenFrames {
+public:
+    static constexpr int32_t backwardReach = 30;
+
+    __attribute__((target("avx512f,avx512bw"))) SixteenFrames(uint64_t delta, bool forward) {
+        const __m512i lanes = _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m512i first = times(lanes, delta), second = times(_mm512_add_epi64(lanes, _mm512_set1_epi64(8)), delta);
+        lows_ = _mm512_permutex2var_epi32(
+            first, _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30), second);
+        const __m512i highs = _mm512_permutex2var_epi32(
+            first, _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31), second);
+        // Word offset i in the low half, i + 1 in the high half: the pair as one 32-bit lane. A
+        // carry adds 1 to both, and no half ever passes 31.
+        const __m512i offsets = _mm512_add_epi32(highs, _mm512_set1_epi32(forward ? 0 : backwardReach));
+        words_ = _mm512_or_si512(offsets, _mm512_slli_epi32(_mm512_add_epi32(offsets, _mm512_set1_epi32(1)), 16));
+    }
+
+    // The step's fractions and the word offsets of its pairs in a load from p's frame (forward)
+    // or 30 frames before it.
+    __attribute__((target("avx512f,avx512bw"))) void at(uint64_t p, __m512i& fractions, __m512i& words) const {
+        fractions = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int32_t>(p)), lows_);
+        words = _mm512_mask_add_epi32(words_, _mm512_cmplt_epu32_mask(fractions, lows_), words_,
+                                      _mm512_set1_epi32(0x10001));
+    }
+
+private:
+    // j x delta in each 64-bit lane, modulo 2^64.
+    __attribute__((target("avx512f,avx512bw"))) static __m512i times(__m512i j, uint64_t delta) {
+        const __m512i low = _mm512_mul_epu32(j, _mm512_set1_epi64(static_cast<int64_t>(delta & 0xFFFFFFFFu)));
+        const __m512i high = _mm512_mul_epu32(j, _mm512_set1_epi64(static_cast<int64_t>(delta >> 32)));
+        return _mm512_add_epi64(low, _mm512_slli_epi64(high, 32));
+    }
+
+    __m512i lows_, words_;
+};
+
+// One step of sixteen frames, or of count frames under sixteen (Whole false), masked to them.
+template <bool Forward, bool Whole>
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void mixSixteen(float* o, const float* g0,
+                                                                                  const float* g1, const int16_t* data,
+                                                                                  uint64_t position, uint64_t last,
+                                                                                  const SixteenFrames& steps,
+                                                                                  int count) {
+    __m512i fractions, words;
+    steps.at(position, fractions, words);
+    const int32_t from = static_cast<int32_t>(position >> 32);
+    const int32_t to = static_cast<int32_t>((position + last) >> 32);
+    __m512i window;
+    if (Forward) {
+        const __mmask32 needed = static_cast<__mmask32>((uint64_t{1} << (to - from + 2)) - 1);
+        window = _mm512_maskz_loadu_epi16(needed, data + from);
+    } else {
+        const __mmask32 needed = 0xFFFFFFFFu << (SixteenFrames::backwardReach - (from - to));
+        window = _mm512_maskz_loadu_epi16(needed, data + (from - SixteenFrames::backwardReach));
+    }
+    const __m512i pairs = _mm512_permutexvar_epi16(words, window);
+    const __m512 weights =
+        _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(fractions, 1)), _mm512_set1_ps(1.0f / 2147483648.0f));
+    const __m512 a = _mm512_cvtepi32_ps(_mm512_srai_epi32(_mm512_slli_epi32(pairs, 16), 16));
+    const __m512 b = _mm512_cvtepi32_ps(_mm512_srai_epi32(pairs, 16));
+    const __m512 s = _mm512_add_ps(a, _mm512_mul_ps(weights, _mm512_sub_ps(b, a)));
+    const __m512 left = _mm512_permutexvar_ps(_mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7), s);
+    const __m512 right =
+        _mm512_permutexvar_ps(_mm512_setr_epi32(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15), s);
+    if (Whole) {
+        _mm512_storeu_ps(o, _mm512_add_ps(_mm512_loadu_ps(o), _mm512_mul_ps(left, _mm512_loadu_ps(g0))));
+        _mm512_storeu_ps(o + 16, _mm512_add_ps(_mm512_loadu_ps(o + 16), _mm512_mul_ps(right, _mm512_loadu_ps(g1))));
+    } else {
         const __mmask16 firstOut = static_cast<__mmask16>((1u << std::min(2 * count, 16)) - 1);
         const __mmask16 lastOut = static_cast<__mmask16>((1u << std::max(2 * count - 16, 0)) - 1);
-        const __m512i frames = _mm512_permutex2var_epi32(first, highHalves, second);
-        const __m512i fractions = _mm512_permutex2var_epi32(first, lowHalves, second);
-        const int32_t from = static_cast<int32_t>(position >> 32);
-        const int32_t to = static_cast<int32_t>((position + static_cast<uint64_t>(count - 1) * delta) >> 32);
-        const int32_t lowest = std::min(from, to), span = std::max(from, to) - lowest;
-        const __m512i offsets = _mm512_sub_epi32(frames, _mm512_set1_epi32(lowest));
-        // Word offset i in the low half, i + 1 in the high half: the pair as one 32-bit lane.
-        const __m512i words =
-            _mm512_or_si512(offsets, _mm512_slli_epi32(_mm512_add_epi32(offsets, _mm512_set1_epi32(1)), 16));
-        const __mmask32 needed = static_cast<__mmask32>((uint64_t{1} << (span + 2)) - 1);
-        const __m512i pairs = _mm512_permutexvar_epi16(words, _mm512_maskz_loadu_epi16(needed, data + lowest));
-        position += static_cast<uint64_t>(count) * delta;
-        first = _mm512_add_epi64(first, sixteenSteps);
-        second = _mm512_add_epi64(second, sixteenSteps);
-        const __m512 weights = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(fractions, 1)), scale);
-        const __m512 a = _mm512_cvtepi32_ps(_mm512_srai_epi32(_mm512_slli_epi32(pairs, 16), 16));
-        const __m512 b = _mm512_cvtepi32_ps(_mm512_srai_epi32(pairs, 16));
-        const __m512 s = _mm512_add_ps(a, _mm512_mul_ps(weights, _mm512_sub_ps(b, a)));
-        float* o = out + 2 * k;
-        const __m512 g0 = _mm512_maskz_loadu_ps(firstOut, g.at(k)), g1 = _mm512_maskz_loadu_ps(lastOut, g.at(k + 8));
-        const __m512 left = _mm512_permutexvar_ps(firstEight, s), right = _mm512_permutexvar_ps(lastEight, s);
-        _mm512_mask_storeu_ps(o, firstOut, _mm512_add_ps(_mm512_maskz_loadu_ps(firstOut, o), _mm512_mul_ps(left, g0)));
+        _mm512_mask_storeu_ps(o, firstOut,
+                              _mm512_add_ps(_mm512_maskz_loadu_ps(firstOut, o),
+                                            _mm512_mul_ps(left, _mm512_maskz_loadu_ps(firstOut, g0))));
         _mm512_mask_storeu_ps(o + 16, lastOut,
-                              _mm512_add_ps(_mm512_maskz_loadu_ps(lastOut, o + 16), _mm512_mul_ps(right, g1)));
+                              _mm512_add_ps(_mm512_maskz_loadu_ps(lastOut, o + 16),
+                                            _mm512_mul_ps(right, _mm512_maskz_loadu_ps(lastOut, g1))));
+    }
+}
+
+template <bool Forward>
+__attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, int n, const int16_t* data,
+                                                                   uint64_t position, uint64_t delta, Gains g) {
+    const SixteenFrames steps(delta, Forward);
+    const uint64_t fifteen = 15 * delta, sixteen = 16 * delta;
+    int k = 0;
+    for (; k + 16 <= n; k += 16, position += sixteen)
+        mixSixteen<Forward, true>(out + 2 * k, g.at(k), g.at(k + 8), data, position, fifteen, steps, 16);
+    // The frames left over: one step masked to them, so no narrower loop is needed.
+    if (k < n) {
+        const int count = n - k;
+        mixSixteen<Forward, false>(out + 2 * k, g.at(k), g.at(k + 8), data, position,
+                                   static_cast<uint64_t>(count - 1) * delta, steps, count);
+        position += static_cast<uint64_t>(count) * delta;
     }
     _mm256_zeroupper();
     return position;
@@ -216,8 +273,8 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, i
 uint64_t mixVoiceFrames(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, Gains g) {
 #if defined(__x86_64__)
     const uint64_t twoFrames = uint64_t{2} << 32;
-    if (width == 16 && (delta < twoFrames || ~delta + 1 < twoFrames))
-        return renderSixteen(out, n, data, position, delta, g);
+    if (width == 16 && delta < twoFrames) return renderSixteen<true>(out, n, data, position, delta, g);
+    if (width == 16 && ~delta + 1 < twoFrames) return renderSixteen<false>(out, n, data, position, delta, g);
     if (width >= 8) return renderEight(out, n, data, position, delta, g);
 #endif
     if (width == 1) return renderFrameByFrame(out, n, data, position, delta, g);
