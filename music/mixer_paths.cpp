@@ -204,10 +204,11 @@ private:
     __m512i lows_, words_;
 };
 
-// One step of sixteen frames, or of count frames under sixteen (Whole false), masked to them.
+// One step of sixteen frames, or of count frames under sixteen (Whole false), masked to them,
+// with the gains g0 for its first eight frames and g1 for its last eight.
 template <bool Forward, bool Whole>
-__attribute__((target("avx512f,avx512bw"), always_inline)) inline void mixSixteen(float* o, const float* g0,
-                                                                                  const float* g1, const int16_t* data,
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void mixSixteen(float* o, __m512 g0, __m512 g1,
+                                                                                  const int16_t* data,
                                                                                   uint64_t position, uint64_t last,
                                                                                   const SixteenFrames& steps,
                                                                                   int count) {
@@ -233,33 +234,42 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline void mixSixtee
     const __m512 right =
         _mm512_permutexvar_ps(_mm512_setr_epi32(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15), s);
     if (Whole) {
-        _mm512_storeu_ps(o, _mm512_add_ps(_mm512_loadu_ps(o), _mm512_mul_ps(left, _mm512_loadu_ps(g0))));
-        _mm512_storeu_ps(o + 16, _mm512_add_ps(_mm512_loadu_ps(o + 16), _mm512_mul_ps(right, _mm512_loadu_ps(g1))));
+        _mm512_storeu_ps(o, _mm512_add_ps(_mm512_loadu_ps(o), _mm512_mul_ps(left, g0)));
+        _mm512_storeu_ps(o + 16, _mm512_add_ps(_mm512_loadu_ps(o + 16), _mm512_mul_ps(right, g1)));
     } else {
         const __mmask16 firstOut = static_cast<__mmask16>((1u << std::min(2 * count, 16)) - 1);
         const __mmask16 lastOut = static_cast<__mmask16>((1u << std::max(2 * count - 16, 0)) - 1);
-        _mm512_mask_storeu_ps(o, firstOut,
-                              _mm512_add_ps(_mm512_maskz_loadu_ps(firstOut, o),
-                                            _mm512_mul_ps(left, _mm512_maskz_loadu_ps(firstOut, g0))));
+        _mm512_mask_storeu_ps(o, firstOut, _mm512_add_ps(_mm512_maskz_loadu_ps(firstOut, o), _mm512_mul_ps(left, g0)));
         _mm512_mask_storeu_ps(o + 16, lastOut,
-                              _mm512_add_ps(_mm512_maskz_loadu_ps(lastOut, o + 16),
-                                            _mm512_mul_ps(right, _mm512_maskz_loadu_ps(lastOut, g1))));
+                              _mm512_add_ps(_mm512_maskz_loadu_ps(lastOut, o + 16), _mm512_mul_ps(right, g1)));
     }
 }
 
-template <bool Forward>
+// Steady gains are one pair, read as two floats: the mixer has just stored them one by one, and
+// a wider load of several such stores waits for them to reach the cache.
+template <bool Forward, bool Steady>
 __attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, int n, const int16_t* data,
                                                                    uint64_t position, uint64_t delta, Gains g) {
     const SixteenFrames steps(delta, Forward);
     const uint64_t fifteen = 15 * delta, sixteen = 16 * delta;
+    const __m512 steady = Steady ? _mm512_castpd_ps(_mm512_broadcastsd_pd(
+                                       _mm_castps_pd(_mm_unpacklo_ps(_mm_load_ss(g.pairs), _mm_load_ss(g.pairs + 1)))))
+                                 : _mm512_setzero_ps();
     int k = 0;
-    for (; k + 16 <= n; k += 16, position += sixteen)
-        mixSixteen<Forward, true>(out + 2 * k, g.at(k), g.at(k + 8), data, position, fifteen, steps, 16);
+    for (; k + 16 <= n; k += 16, position += sixteen) {
+        const __m512 g0 = Steady ? steady : _mm512_loadu_ps(g.at(k));
+        const __m512 g1 = Steady ? steady : _mm512_loadu_ps(g.at(k + 8));
+        mixSixteen<Forward, true>(out + 2 * k, g0, g1, data, position, fifteen, steps, 16);
+    }
     // The frames left over: one step masked to them, so no narrower loop is needed.
     if (k < n) {
         const int count = n - k;
-        mixSixteen<Forward, false>(out + 2 * k, g.at(k), g.at(k + 8), data, position,
-                                   static_cast<uint64_t>(count - 1) * delta, steps, count);
+        const __mmask16 firstIn = static_cast<__mmask16>((1u << std::min(2 * count, 16)) - 1);
+        const __mmask16 lastIn = static_cast<__mmask16>((1u << std::max(2 * count - 16, 0)) - 1);
+        const __m512 g0 = Steady ? steady : _mm512_maskz_loadu_ps(firstIn, g.at(k));
+        const __m512 g1 = Steady ? steady : _mm512_maskz_loadu_ps(lastIn, g.at(k + 8));
+        mixSixteen<Forward, false>(out + 2 * k, g0, g1, data, position, static_cast<uint64_t>(count - 1) * delta, steps,
+                                   count);
         position += static_cast<uint64_t>(count) * delta;
     }
     _mm256_zeroupper();
@@ -273,8 +283,12 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, i
 uint64_t mixVoiceFrames(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, Gains g) {
 #if defined(__x86_64__)
     const uint64_t twoFrames = uint64_t{2} << 32;
-    if (width == 16 && delta < twoFrames) return renderSixteen<true>(out, n, data, position, delta, g);
-    if (width == 16 && ~delta + 1 < twoFrames) return renderSixteen<false>(out, n, data, position, delta, g);
+    if (width == 16 && delta < twoFrames)
+        return g.stride ? renderSixteen<true, false>(out, n, data, position, delta, g)
+                        : renderSixteen<true, true>(out, n, data, position, delta, g);
+    if (width == 16 && ~delta + 1 < twoFrames)
+        return g.stride ? renderSixteen<false, false>(out, n, data, position, delta, g)
+                        : renderSixteen<false, true>(out, n, data, position, delta, g);
     if (width >= 8) return renderEight(out, n, data, position, delta, g);
 #endif
     if (width == 1) return renderFrameByFrame(out, n, data, position, delta, g);
