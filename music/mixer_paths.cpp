@@ -37,6 +37,12 @@ inline float interpolate(const int16_t* data, uint64_t position) {
 }
 
 #if defined(__SSE2__)
+// A frame pair (data[i], data[i + 1]) in a 32-bit lane, multiplied and added word by word with
+// these gives data[i] and data[i + 1] - data[i] as integers. Both samples are exact in float, so
+// their float difference is that integer exactly: one operation each in place of shifts and a
+// subtraction.
+constexpr int32_t first = 1, secondLessFirst = 0x1FFFF;
+
 // Four consecutive interpolated frames at once. The frame pair (data[i], data[i + 1]) is one
 // 32-bit load, and each float operation is the one interpolate() does, lane by lane, so the
 // values are identical. The fractions advance in 32-bit lanes, which wrap exactly as the low
@@ -57,9 +63,9 @@ public:
         const __m128 weights =
             _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fractions_, 1)), _mm_set1_ps(1.0f / 2147483648.0f));
         fractions_ = _mm_add_epi32(fractions_, fourSteps_);
-        const __m128 a = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16));
-        const __m128 b = _mm_cvtepi32_ps(_mm_srai_epi32(pairs, 16));
-        return _mm_add_ps(a, _mm_mul_ps(weights, _mm_sub_ps(b, a)));
+        const __m128 a = _mm_cvtepi32_ps(_mm_madd_epi16(pairs, _mm_set1_epi32(first)));
+        const __m128 difference = _mm_cvtepi32_ps(_mm_madd_epi16(pairs, _mm_set1_epi32(secondLessFirst)));
+        return _mm_add_ps(a, _mm_mul_ps(weights, difference));
     }
 
     uint64_t position() const { return position_; }
@@ -140,9 +146,9 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
             position += 8 * delta;
             const __m256 weights = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fractions, 1)), scale);
             fractions = _mm256_add_epi32(fractions, eightSteps);
-            const __m256 a = _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16));
-            const __m256 b = _mm256_cvtepi32_ps(_mm256_srai_epi32(pairs, 16));
-            const __m256 s = _mm256_add_ps(a, _mm256_mul_ps(weights, _mm256_sub_ps(b, a)));
+            const __m256 a = _mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, _mm256_set1_epi32(first)));
+            const __m256 difference = _mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, _mm256_set1_epi32(secondLessFirst)));
+            const __m256 s = _mm256_add_ps(a, _mm256_mul_ps(weights, difference));
             // (s0 s0 s1 s1 | s4 s4 s5 s5) and (s2 s2 s3 s3 | s6 s6 s7 s7) into frame order.
             const __m256 lo = _mm256_unpacklo_ps(s, s), hi = _mm256_unpackhi_ps(s, s);
             const __m256 first = _mm256_permute2f128_ps(lo, hi, 0x20), second = _mm256_permute2f128_ps(lo, hi, 0x31);
@@ -227,9 +233,9 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline void mixSixtee
     const __m512i pairs = _mm512_permutexvar_epi16(words, window);
     const __m512 weights =
         _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(fractions, 1)), _mm512_set1_ps(1.0f / 2147483648.0f));
-    const __m512 a = _mm512_cvtepi32_ps(_mm512_srai_epi32(_mm512_slli_epi32(pairs, 16), 16));
-    const __m512 b = _mm512_cvtepi32_ps(_mm512_srai_epi32(pairs, 16));
-    const __m512 s = _mm512_add_ps(a, _mm512_mul_ps(weights, _mm512_sub_ps(b, a)));
+    const __m512 a = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, _mm512_set1_epi32(first)));
+    const __m512 difference = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, _mm512_set1_epi32(secondLessFirst)));
+    const __m512 s = _mm512_add_ps(a, _mm512_mul_ps(weights, difference));
     const __m512 left = _mm512_permutexvar_ps(_mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7), s);
     const __m512 right =
         _mm512_permutexvar_ps(_mm512_setr_epi32(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15), s);
