@@ -178,7 +178,7 @@ class SixteenFrames {
 public:
     static constexpr int32_t backwardReach = 30;
 
-    __attribute__((target("avx512f,avx512bw"))) SixteenFrames(uint64_t delta, bool forward) {
+    __attribute__((target("avx512f,avx512bw"))) SixteenFrames(uint64_t position, uint64_t delta, bool forward) {
         const __m512i lanes = _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7);
         const __m512i first = times(lanes, delta), second = times(_mm512_add_epi64(lanes, _mm512_set1_epi64(8)), delta);
         lows_ = _mm512_permutex2var_epi32(
@@ -189,14 +189,18 @@ public:
         // carry adds 1 to both, and no half ever passes 31.
         const __m512i offsets = _mm512_add_epi32(highs, _mm512_set1_epi32(forward ? 0 : backwardReach));
         words_ = _mm512_or_si512(offsets, _mm512_slli_epi32(_mm512_add_epi32(offsets, _mm512_set1_epi32(1)), 16));
+        fractions_ = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int32_t>(position)), lows_);
+        sixteenSteps_ = _mm512_set1_epi32(static_cast<int32_t>(16 * delta));
     }
 
-    // The step's fractions and the word offsets of its pairs in a load from p's frame (forward)
-    // or 30 frames before it.
-    __attribute__((target("avx512f,avx512bw"))) void at(uint64_t p, __m512i& fractions, __m512i& words) const {
-        fractions = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int32_t>(p)), lows_);
+    // The next step's fractions and the word offsets of its pairs in a load from its first frame
+    // (forward) or 30 frames before it. The fractions advance in 32-bit lanes, which wrap exactly
+    // as the low half of the 64-bit position does.
+    __attribute__((target("avx512f,avx512bw"))) void next(__m512i& fractions, __m512i& words) {
+        fractions = fractions_;
         words = _mm512_mask_add_epi32(words_, _mm512_cmplt_epu32_mask(fractions, lows_), words_,
                                       _mm512_set1_epi32(0x10001));
+        fractions_ = _mm512_add_epi32(fractions_, sixteenSteps_);
     }
 
 private:
@@ -207,7 +211,7 @@ private:
         return _mm512_add_epi64(low, _mm512_slli_epi64(high, 32));
     }
 
-    __m512i lows_, words_;
+    __m512i lows_, words_, fractions_, sixteenSteps_;
 };
 
 // One step of sixteen frames, or of count frames under sixteen (Whole false), masked to them,
@@ -216,10 +220,9 @@ template <bool Forward, bool Whole>
 __attribute__((target("avx512f,avx512bw"), always_inline)) inline void mixSixteen(float* o, __m512 g0, __m512 g1,
                                                                                   const int16_t* data,
                                                                                   uint64_t position, uint64_t last,
-                                                                                  const SixteenFrames& steps,
-                                                                                  int count) {
+                                                                                  SixteenFrames& steps, int count) {
     __m512i fractions, words;
-    steps.at(position, fractions, words);
+    steps.next(fractions, words);
     const int32_t from = static_cast<int32_t>(position >> 32);
     const int32_t to = static_cast<int32_t>((position + last) >> 32);
     __m512i window;
@@ -243,8 +246,8 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline void mixSixtee
         _mm512_storeu_ps(o, _mm512_add_ps(_mm512_loadu_ps(o), _mm512_mul_ps(left, g0)));
         _mm512_storeu_ps(o + 16, _mm512_add_ps(_mm512_loadu_ps(o + 16), _mm512_mul_ps(right, g1)));
     } else {
-        const __mmask16 firstOut = static_cast<__mmask16>((1u << std::min(2 * count, 16)) - 1);
-        const __mmask16 lastOut = static_cast<__mmask16>((1u << std::max(2 * count - 16, 0)) - 1);
+        const uint32_t lanes = static_cast<uint32_t>((uint64_t{1} << (2 * count)) - 1);
+        const __mmask16 firstOut = static_cast<__mmask16>(lanes), lastOut = static_cast<__mmask16>(lanes >> 16);
         _mm512_mask_storeu_ps(o, firstOut, _mm512_add_ps(_mm512_maskz_loadu_ps(firstOut, o), _mm512_mul_ps(left, g0)));
         _mm512_mask_storeu_ps(o + 16, lastOut,
                               _mm512_add_ps(_mm512_maskz_loadu_ps(lastOut, o + 16), _mm512_mul_ps(right, g1)));
@@ -256,7 +259,7 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline void mixSixtee
 template <bool Forward, bool Steady>
 __attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, int n, const int16_t* data,
                                                                    uint64_t position, uint64_t delta, Gains g) {
-    const SixteenFrames steps(delta, Forward);
+    SixteenFrames steps(position, delta, Forward);
     const uint64_t fifteen = 15 * delta, sixteen = 16 * delta;
     const __m512 steady = Steady ? _mm512_castpd_ps(_mm512_broadcastsd_pd(
                                        _mm_castps_pd(_mm_unpacklo_ps(_mm_load_ss(g.pairs), _mm_load_ss(g.pairs + 1)))))
@@ -270,8 +273,8 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, i
     // The frames left over: one step masked to them, so no narrower loop is needed.
     if (k < n) {
         const int count = n - k;
-        const __mmask16 firstIn = static_cast<__mmask16>((1u << std::min(2 * count, 16)) - 1);
-        const __mmask16 lastIn = static_cast<__mmask16>((1u << std::max(2 * count - 16, 0)) - 1);
+        const uint32_t lanes = static_cast<uint32_t>((uint64_t{1} << (2 * count)) - 1);
+        const __mmask16 firstIn = static_cast<__mmask16>(lanes), lastIn = static_cast<__mmask16>(lanes >> 16);
         const __m512 g0 = Steady ? steady : _mm512_maskz_loadu_ps(firstIn, g.at(k));
         const __m512 g1 = Steady ? steady : _mm512_maskz_loadu_ps(lastIn, g.at(k + 8));
         mixSixteen<Forward, false>(out + 2 * k, g0, g1, data, position, static_cast<uint64_t>(count - 1) * delta, steps,
