@@ -87,6 +87,12 @@ private:
     __m128i fractions_, fourSteps_;
 };
 
+// Steady gains are one pair, read as two floats: the mixer has just stored them one by one, and
+// a wider load of several such stores waits for them to reach the cache.
+inline __m128 steadyPair(Gains g) {
+    const __m128 pair = _mm_unpacklo_ps(_mm_load_ss(g.pairs), _mm_load_ss(g.pairs + 1));
+    return _mm_movelh_ps(pair, pair);
+}
 #endif
 
 // One frame at a time: the frames the vector paths leave over.
@@ -105,12 +111,14 @@ uint64_t renderFour(float* out, int n, const int16_t* data, uint64_t position, u
 #if defined(__SSE2__)
     if (n >= 4) {
         FourFrames frames(data, position, delta);
+        const __m128 steady = steadyPair(g);
         for (; k + 4 <= n; k += 4) {
             const __m128 s = frames.next();
             float* o = out + 2 * k;
-            _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(_mm_unpacklo_ps(s, s), _mm_loadu_ps(g.at(k)))));
-            _mm_storeu_ps(
-                o + 4, _mm_add_ps(_mm_loadu_ps(o + 4), _mm_mul_ps(_mm_unpackhi_ps(s, s), _mm_loadu_ps(g.at(k + 2)))));
+            const __m128 g0 = g.stride ? _mm_loadu_ps(g.at(k)) : steady;
+            const __m128 g1 = g.stride ? _mm_loadu_ps(g.at(k + 2)) : steady;
+            _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(_mm_unpacklo_ps(s, s), g0)));
+            _mm_storeu_ps(o + 4, _mm_add_ps(_mm_loadu_ps(o + 4), _mm_mul_ps(_mm_unpackhi_ps(s, s), g1)));
         }
         position = frames.position();
     }
@@ -133,6 +141,8 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
                                               static_cast<int32_t>(f + 6 * d), static_cast<int32_t>(f + 7 * d));
         const __m256i eightSteps = _mm256_set1_epi32(static_cast<int32_t>(8 * d));
         const __m256 scale = _mm256_set1_ps(1.0f / 2147483648.0f);
+        const __m128 pair = steadyPair(g);
+        const __m256 steady = _mm256_insertf128_ps(_mm256_castps128_ps256(pair), pair, 1);
         const auto pairAt = [data](uint64_t p) {
             int32_t pair;
             std::memcpy(&pair, data + static_cast<int32_t>(p >> 32), sizeof pair);
@@ -153,7 +163,8 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
             const __m256 lo = _mm256_unpacklo_ps(s, s), hi = _mm256_unpackhi_ps(s, s);
             const __m256 first = _mm256_permute2f128_ps(lo, hi, 0x20), second = _mm256_permute2f128_ps(lo, hi, 0x31);
             float* o = out + 2 * k;
-            const __m256 g0 = _mm256_loadu_ps(g.at(k)), g1 = _mm256_loadu_ps(g.at(k + 4));
+            const __m256 g0 = g.stride ? _mm256_loadu_ps(g.at(k)) : steady;
+            const __m256 g1 = g.stride ? _mm256_loadu_ps(g.at(k + 4)) : steady;
             _mm256_storeu_ps(o, _mm256_add_ps(_mm256_loadu_ps(o), _mm256_mul_ps(first, g0)));
             _mm256_storeu_ps(o + 8, _mm256_add_ps(_mm256_loadu_ps(o + 8), _mm256_mul_ps(second, g1)));
         }
@@ -254,16 +265,14 @@ __attribute__((target("avx512f,avx512bw"), always_inline)) inline void mixSixtee
     }
 }
 
-// Steady gains are one pair, read as two floats: the mixer has just stored them one by one, and
-// a wider load of several such stores waits for them to reach the cache.
+// Steady gains as in the narrower loops (steadyPair).
 template <bool Forward, bool Steady>
 __attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, int n, const int16_t* data,
                                                                    uint64_t position, uint64_t delta, Gains g) {
     SixteenFrames steps(position, delta, Forward);
     const uint64_t fifteen = 15 * delta, sixteen = 16 * delta;
-    const __m512 steady = Steady ? _mm512_castpd_ps(_mm512_broadcastsd_pd(
-                                       _mm_castps_pd(_mm_unpacklo_ps(_mm_load_ss(g.pairs), _mm_load_ss(g.pairs + 1)))))
-                                 : _mm512_setzero_ps();
+    const __m512 steady =
+        Steady ? _mm512_castpd_ps(_mm512_broadcastsd_pd(_mm_castps_pd(steadyPair(g)))) : _mm512_setzero_ps();
     int k = 0;
     for (; k + 16 <= n; k += 16, position += sixteen) {
         const __m512 g0 = Steady ? steady : _mm512_loadu_ps(g.at(k));
