@@ -322,13 +322,21 @@ constexpr float rounder = 12582912.0f;
 #if defined(__x86_64__)
 // Sixteen values per step with AVX-512, the last step masked to the values left over; the
 // narrowing saturates, which changes nothing on values already clipped.
+// Whole steps narrow in a register and store 32 bytes: this processor's narrowing store to
+// memory costs more than the two.
 __attribute__((target("avx512f"))) void convertSixteen(int16_t* destination, const float* source, int count) {
     const __m512 low = _mm512_set1_ps(-32768.0f), high = _mm512_set1_ps(32767.0f), round = _mm512_set1_ps(rounder);
-    for (int i = 0; i < count; i += 16) {
-        const __mmask16 lanes = static_cast<__mmask16>((1u << std::min(count - i, 16)) - 1);
-        __m512 x = _mm512_min_ps(_mm512_max_ps(_mm512_maskz_loadu_ps(lanes, source + i), low), high);
-        x = _mm512_sub_ps(_mm512_add_ps(x, round), round);
-        _mm512_mask_cvtsepi32_storeu_epi16(destination + i, lanes, _mm512_cvttps_epi32(x));
+    const auto convert = [&](__m512 x) __attribute__((target("avx512f"))) {
+        x = _mm512_min_ps(_mm512_max_ps(x, low), high);
+        return _mm512_cvttps_epi32(_mm512_sub_ps(_mm512_add_ps(x, round), round));
+    };
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i),
+                            _mm512_cvtsepi32_epi16(convert(_mm512_loadu_ps(source + i))));
+    if (i < count) {
+        const __mmask16 lanes = static_cast<__mmask16>((1u << (count - i)) - 1);
+        _mm512_mask_cvtsepi32_storeu_epi16(destination + i, lanes, convert(_mm512_maskz_loadu_ps(lanes, source + i)));
     }
     _mm256_zeroupper();
 }
