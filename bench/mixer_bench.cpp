@@ -1,8 +1,8 @@
 // Mixer throughput in voice-frames per second: voices on looped samples at steady levels
-// (the common case) and while ramping, in 884-frame blocks as the block renderer calls it;
-// each at every width of loop the processor has (1: frame by frame, 4: SSE2, 8: AVX2,
-// 16: AVX-512). And the inner loop of each interpolation alone (linear, nearest, cubic), one
-// voice's 884-frame passes straight through it.
+// (the common case), the same with every step under two frames, and while ramping, in
+// 884-frame blocks as the block renderer calls it; each at every width of loop the processor
+// has (1: frame by frame, 4: SSE2, 8: AVX2, 16: AVX-512). And the inner loop of each
+// interpolation alone (linear, nearest, cubic), one voice's 884-frame passes straight through it.
 #include "music/mixer.h"
 #include "music/mixer_paths.h"
 
@@ -20,7 +20,9 @@ struct Voices {
     std::vector<Sample> samples;
     Mixer mixer{};
 
-    explicit Voices(int count, bool ramping) : data(count), samples(count) {
+    // Steps from 0.19 frames up by 0.37 (most of them past two frames), or, short, by 0.11 (all
+    // of them under two frames, as most of a song's notes are).
+    explicit Voices(int count, bool ramping, bool shortSteps = false) : data(count), samples(count) {
         setMixerRate(mixer, defaultOutputRate);
         clearVoices(mixer);
         for (int i = 0; i < count; ++i) {
@@ -38,7 +40,7 @@ struct Voices {
             Voice& v = mixer.voices[i];
             v.sample = &s;
             v.direction = 1;
-            const double step = 0.19 + 0.37 * i;
+            const double step = 0.19 + (shortSteps ? 0.11 * (i % 16) : 0.37 * i);
             v.stepInt = static_cast<uint32_t>(step);
             v.stepFrac = static_cast<uint32_t>((step - std::floor(step)) * 4294967296.0);
             v.targetLeft = v.lastTargetLeft = 40 + i;
@@ -49,9 +51,9 @@ struct Voices {
     }
 };
 
-void mix(benchmark::State& state, bool ramping) {
+void mix(benchmark::State& state, bool ramping, bool shortSteps = false) {
     const int count = static_cast<int>(state.range(0));
-    Voices setup(count, ramping);
+    Voices setup(count, ramping, shortSteps);
     if (state.range(1) != useMixingWidth(setup.mixer, static_cast<int>(state.range(1)))) {
         state.SkipWithError("no loop of this width on this processor");
         return;
@@ -69,6 +71,7 @@ void mix(benchmark::State& state, bool ramping) {
 
 void BM_MixSteady(benchmark::State& state) { mix(state, false); }
 void BM_MixRamping(benchmark::State& state) { mix(state, true); }
+void BM_MixShortSteps(benchmark::State& state) { mix(state, false, true); }
 
 void BM_Convert(benchmark::State& state) {
     std::vector<float> in(2 * 884);
@@ -121,5 +124,6 @@ BENCHMARK(BM_MixRamping)->ArgsProduct({{16}, {4, 8, 16}})->ArgNames({"voices", "
 BENCHMARK(BM_Interpolation)
     ->ArgsProduct({{0, 1, 2}, {1, 4, 8, 16}})
     ->ArgNames({"interpolation", "width"});  // 0 linear, 1 nearest, 2 cubic
+BENCHMARK(BM_MixShortSteps)->ArgsProduct({{16}, {4, 8, 16}})->ArgNames({"voices", "width"});
 BENCHMARK(BM_Convert);
 BENCHMARK_MAIN();

@@ -16,9 +16,10 @@
 #endif
 #if defined(__x86_64__)
 #include <immintrin.h>
-// GCC 12's AVX-512 intrinsics start from an "undefined" register that its own warning flags.
+// GCC 12's AVX-512 intrinsics start from an "undefined" register that its own warnings flag.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 #endif
 
@@ -36,6 +37,12 @@ inline float interpolate(const int16_t* data, uint64_t position) {
 }
 
 #if defined(__SSE2__)
+// A frame pair (data[i], data[i + 1]) in a 32-bit lane, multiplied and added word by word with
+// these gives data[i] and data[i + 1] - data[i] as integers. Both samples are exact in float, so
+// their float difference is that integer exactly: one operation each in place of shifts and a
+// subtraction.
+constexpr int32_t first = 1, secondLessFirst = 0x1FFFF;
+
 // Four consecutive interpolated frames at once. The frame pair (data[i], data[i + 1]) is one
 // 32-bit load, and each float operation is the one interpolate() does, lane by lane, so the
 // values are identical. The fractions advance in 32-bit lanes, which wrap exactly as the low
@@ -56,9 +63,9 @@ public:
         const __m128 weights =
             _mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(fractions_, 1)), _mm_set1_ps(1.0f / 2147483648.0f));
         fractions_ = _mm_add_epi32(fractions_, fourSteps_);
-        const __m128 a = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16));
-        const __m128 b = _mm_cvtepi32_ps(_mm_srai_epi32(pairs, 16));
-        return _mm_add_ps(a, _mm_mul_ps(weights, _mm_sub_ps(b, a)));
+        const __m128 a = _mm_cvtepi32_ps(_mm_madd_epi16(pairs, _mm_set1_epi32(first)));
+        const __m128 difference = _mm_cvtepi32_ps(_mm_madd_epi16(pairs, _mm_set1_epi32(secondLessFirst)));
+        return _mm_add_ps(a, _mm_mul_ps(weights, difference));
     }
 
     uint64_t position() const { return position_; }
@@ -80,6 +87,12 @@ private:
     __m128i fractions_, fourSteps_;
 };
 
+// Steady gains are one pair, read as two floats: the mixer has just stored them one by one, and
+// a wider load of several such stores waits for them to reach the cache.
+inline __m128 steadyPair(Gains g) {
+    const __m128 pair = _mm_unpacklo_ps(_mm_load_ss(g.pairs), _mm_load_ss(g.pairs + 1));
+    return _mm_movelh_ps(pair, pair);
+}
 #endif
 
 // One frame at a time: the frames the vector paths leave over.
@@ -98,12 +111,14 @@ uint64_t renderFour(float* out, int n, const int16_t* data, uint64_t position, u
 #if defined(__SSE2__)
     if (n >= 4) {
         FourFrames frames(data, position, delta);
+        const __m128 steady = steadyPair(g);
         for (; k + 4 <= n; k += 4) {
             const __m128 s = frames.next();
             float* o = out + 2 * k;
-            _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(_mm_unpacklo_ps(s, s), _mm_loadu_ps(g.at(k)))));
-            _mm_storeu_ps(
-                o + 4, _mm_add_ps(_mm_loadu_ps(o + 4), _mm_mul_ps(_mm_unpackhi_ps(s, s), _mm_loadu_ps(g.at(k + 2)))));
+            const __m128 g0 = g.stride ? _mm_loadu_ps(g.at(k)) : steady;
+            const __m128 g1 = g.stride ? _mm_loadu_ps(g.at(k + 2)) : steady;
+            _mm_storeu_ps(o, _mm_add_ps(_mm_loadu_ps(o), _mm_mul_ps(_mm_unpacklo_ps(s, s), g0)));
+            _mm_storeu_ps(o + 4, _mm_add_ps(_mm_loadu_ps(o + 4), _mm_mul_ps(_mm_unpackhi_ps(s, s), g1)));
         }
         position = frames.position();
     }
@@ -126,6 +141,8 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
                                               static_cast<int32_t>(f + 6 * d), static_cast<int32_t>(f + 7 * d));
         const __m256i eightSteps = _mm256_set1_epi32(static_cast<int32_t>(8 * d));
         const __m256 scale = _mm256_set1_ps(1.0f / 2147483648.0f);
+        const __m128 pair = steadyPair(g);
+        const __m256 steady = _mm256_insertf128_ps(_mm256_castps128_ps256(pair), pair, 1);
         const auto pairAt = [data](uint64_t p) {
             int32_t pair;
             std::memcpy(&pair, data + static_cast<int32_t>(p >> 32), sizeof pair);
@@ -139,14 +156,15 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
             position += 8 * delta;
             const __m256 weights = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fractions, 1)), scale);
             fractions = _mm256_add_epi32(fractions, eightSteps);
-            const __m256 a = _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16));
-            const __m256 b = _mm256_cvtepi32_ps(_mm256_srai_epi32(pairs, 16));
-            const __m256 s = _mm256_add_ps(a, _mm256_mul_ps(weights, _mm256_sub_ps(b, a)));
+            const __m256 a = _mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, _mm256_set1_epi32(first)));
+            const __m256 difference = _mm256_cvtepi32_ps(_mm256_madd_epi16(pairs, _mm256_set1_epi32(secondLessFirst)));
+            const __m256 s = _mm256_add_ps(a, _mm256_mul_ps(weights, difference));
             // (s0 s0 s1 s1 | s4 s4 s5 s5) and (s2 s2 s3 s3 | s6 s6 s7 s7) into frame order.
             const __m256 lo = _mm256_unpacklo_ps(s, s), hi = _mm256_unpackhi_ps(s, s);
             const __m256 first = _mm256_permute2f128_ps(lo, hi, 0x20), second = _mm256_permute2f128_ps(lo, hi, 0x31);
             float* o = out + 2 * k;
-            const __m256 g0 = _mm256_loadu_ps(g.at(k)), g1 = _mm256_loadu_ps(g.at(k + 4));
+            const __m256 g0 = g.stride ? _mm256_loadu_ps(g.at(k)) : steady;
+            const __m256 g1 = g.stride ? _mm256_loadu_ps(g.at(k + 4)) : steady;
             _mm256_storeu_ps(o, _mm256_add_ps(_mm256_loadu_ps(o), _mm256_mul_ps(first, g0)));
             _mm256_storeu_ps(o + 8, _mm256_add_ps(_mm256_loadu_ps(o + 8), _mm256_mul_ps(second, g1)));
         }
@@ -159,51 +177,118 @@ __attribute__((target("avx2"))) uint64_t renderEight(float* out, int n, const in
 // Sixteen frames per step where the processor has AVX-512 (chosen at run time), with the same
 // lane-by-lane operations again, for steps under two frames: then sixteen frames span at most
 // 30 sample frames, and one masked load of those and one word permutation gather all sixteen
-// pairs, in place of sixteen loads (the mask reads nothing past the last frame needed). Longer
+// pairs, in place of sixteen loads (the mask reads nothing outside the frames needed). Longer
 // steps stay with eight frames: this processor's gathers cost more than they save there.
-__attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, int n, const int16_t* data,
-                                                                   uint64_t position, uint64_t delta, Gains g) {
-    __m512i first =
-        _mm512_setr_epi64(static_cast<int64_t>(position), static_cast<int64_t>(position + delta),
-                          static_cast<int64_t>(position + 2 * delta), static_cast<int64_t>(position + 3 * delta),
-                          static_cast<int64_t>(position + 4 * delta), static_cast<int64_t>(position + 5 * delta),
-                          static_cast<int64_t>(position + 6 * delta), static_cast<int64_t>(position + 7 * delta));
-    __m512i second = _mm512_add_epi64(first, _mm512_set1_epi64(static_cast<int64_t>(8 * delta)));
-    const __m512i sixteenSteps = _mm512_set1_epi64(static_cast<int64_t>(16 * delta));
-    const __m512i lowHalves = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
-    const __m512i highHalves = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
-    const __m512i firstEight = _mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
-    const __m512i lastEight = _mm512_add_epi32(firstEight, _mm512_set1_epi32(8));
-    const __m512 scale = _mm512_set1_ps(1.0f / 2147483648.0f);
-    // The last step takes the frames left over: masks keep it to them, so no narrower loop is needed.
-    for (int k = 0; k < n; k += 16) {
-        const int count = std::min(n - k, 16);
-        const __mmask16 firstOut = static_cast<__mmask16>((1u << std::min(2 * count, 16)) - 1);
-        const __mmask16 lastOut = static_cast<__mmask16>((1u << std::max(2 * count - 16, 0)) - 1);
-        const __m512i frames = _mm512_permutex2var_epi32(first, highHalves, second);
-        const __m512i fractions = _mm512_permutex2var_epi32(first, lowHalves, second);
-        const int32_t from = static_cast<int32_t>(position >> 32);
-        const int32_t to = static_cast<int32_t>((position + static_cast<uint64_t>(count - 1) * delta) >> 32);
-        const int32_t lowest = std::min(from, to), span = std::max(from, to) - lowest;
-        const __m512i offsets = _mm512_sub_epi32(frames, _mm512_set1_epi32(lowest));
-        // Word offset i in the low half, i + 1 in the high half: the pair as one 32-bit lane.
-        const __m512i words =
-            _mm512_or_si512(offsets, _mm512_slli_epi32(_mm512_add_epi32(offsets, _mm512_set1_epi32(1)), 16));
-        const __mmask32 needed = static_cast<__mmask32>((uint64_t{1} << (span + 2)) - 1);
-        const __m512i pairs = _mm512_permutexvar_epi16(words, _mm512_maskz_loadu_epi16(needed, data + lowest));
-        position += static_cast<uint64_t>(count) * delta;
-        first = _mm512_add_epi64(first, sixteenSteps);
-        second = _mm512_add_epi64(second, sixteenSteps);
-        const __m512 weights = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(fractions, 1)), scale);
-        const __m512 a = _mm512_cvtepi32_ps(_mm512_srai_epi32(_mm512_slli_epi32(pairs, 16), 16));
-        const __m512 b = _mm512_cvtepi32_ps(_mm512_srai_epi32(pairs, 16));
-        const __m512 s = _mm512_add_ps(a, _mm512_mul_ps(weights, _mm512_sub_ps(b, a)));
-        float* o = out + 2 * k;
-        const __m512 g0 = _mm512_maskz_loadu_ps(firstOut, g.at(k)), g1 = _mm512_maskz_loadu_ps(lastOut, g.at(k + 8));
-        const __m512 left = _mm512_permutexvar_ps(firstEight, s), right = _mm512_permutexvar_ps(lastEight, s);
+//
+// Frame j of a step lies j x delta past the step's first position p. That product's halves are
+// the same for every step: its lower half e(j) makes frame j's fraction, low(p) + e(j) in 32-bit
+// lanes, and its upper half h(j) its frame from p's, h(j) plus the carry out of that sum (which
+// shows as a fraction below e(j)). A forward step loads from p's frame, a backward one from 30
+// frames before it (the furthest a backward step reaches), so the word offsets never go below 0.
+class SixteenFrames {
+public:
+    static constexpr int32_t backwardReach = 30;
+
+    __attribute__((target("avx512f,avx512bw"))) SixteenFrames(uint64_t position, uint64_t delta, bool forward) {
+        const __m512i lanes = _mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m512i first = times(lanes, delta), second = times(_mm512_add_epi64(lanes, _mm512_set1_epi64(8)), delta);
+        lows_ = _mm512_permutex2var_epi32(
+            first, _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30), second);
+        const __m512i highs = _mm512_permutex2var_epi32(
+            first, _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31), second);
+        // Word offset i in the low half, i + 1 in the high half: the pair as one 32-bit lane. A
+        // carry adds 1 to both, and no half ever passes 31.
+        const __m512i offsets = _mm512_add_epi32(highs, _mm512_set1_epi32(forward ? 0 : backwardReach));
+        words_ = _mm512_or_si512(offsets, _mm512_slli_epi32(_mm512_add_epi32(offsets, _mm512_set1_epi32(1)), 16));
+        fractions_ = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int32_t>(position)), lows_);
+        sixteenSteps_ = _mm512_set1_epi32(static_cast<int32_t>(16 * delta));
+    }
+
+    // The next step's fractions and the word offsets of its pairs in a load from its first frame
+    // (forward) or 30 frames before it. The fractions advance in 32-bit lanes, which wrap exactly
+    // as the low half of the 64-bit position does.
+    __attribute__((target("avx512f,avx512bw"))) void next(__m512i& fractions, __m512i& words) {
+        fractions = fractions_;
+        words = _mm512_mask_add_epi32(words_, _mm512_cmplt_epu32_mask(fractions, lows_), words_,
+                                      _mm512_set1_epi32(0x10001));
+        fractions_ = _mm512_add_epi32(fractions_, sixteenSteps_);
+    }
+
+private:
+    // j x delta in each 64-bit lane, modulo 2^64.
+    __attribute__((target("avx512f,avx512bw"))) static __m512i times(__m512i j, uint64_t delta) {
+        const __m512i low = _mm512_mul_epu32(j, _mm512_set1_epi64(static_cast<int64_t>(delta & 0xFFFFFFFFu)));
+        const __m512i high = _mm512_mul_epu32(j, _mm512_set1_epi64(static_cast<int64_t>(delta >> 32)));
+        return _mm512_add_epi64(low, _mm512_slli_epi64(high, 32));
+    }
+
+    __m512i lows_, words_, fractions_, sixteenSteps_;
+};
+
+// One step of sixteen frames, or of count frames under sixteen (Whole false), masked to them,
+// with the gains g0 for its first eight frames and g1 for its last eight.
+template <bool Forward, bool Whole>
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void mixSixteen(float* o, __m512 g0, __m512 g1,
+                                                                                  const int16_t* data,
+                                                                                  uint64_t position, uint64_t last,
+                                                                                  SixteenFrames& steps, int count) {
+    __m512i fractions, words;
+    steps.next(fractions, words);
+    const int32_t from = static_cast<int32_t>(position >> 32);
+    const int32_t to = static_cast<int32_t>((position + last) >> 32);
+    __m512i window;
+    if (Forward) {
+        const __mmask32 needed = static_cast<__mmask32>((uint64_t{1} << (to - from + 2)) - 1);
+        window = _mm512_maskz_loadu_epi16(needed, data + from);
+    } else {
+        const __mmask32 needed = 0xFFFFFFFFu << (SixteenFrames::backwardReach - (from - to));
+        window = _mm512_maskz_loadu_epi16(needed, data + (from - SixteenFrames::backwardReach));
+    }
+    const __m512i pairs = _mm512_permutexvar_epi16(words, window);
+    const __m512 weights =
+        _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(fractions, 1)), _mm512_set1_ps(1.0f / 2147483648.0f));
+    const __m512 a = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, _mm512_set1_epi32(first)));
+    const __m512 difference = _mm512_cvtepi32_ps(_mm512_madd_epi16(pairs, _mm512_set1_epi32(secondLessFirst)));
+    const __m512 s = _mm512_add_ps(a, _mm512_mul_ps(weights, difference));
+    const __m512 left = _mm512_permutexvar_ps(_mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7), s);
+    const __m512 right =
+        _mm512_permutexvar_ps(_mm512_setr_epi32(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15), s);
+    if (Whole) {
+        _mm512_storeu_ps(o, _mm512_add_ps(_mm512_loadu_ps(o), _mm512_mul_ps(left, g0)));
+        _mm512_storeu_ps(o + 16, _mm512_add_ps(_mm512_loadu_ps(o + 16), _mm512_mul_ps(right, g1)));
+    } else {
+        const uint32_t lanes = static_cast<uint32_t>((uint64_t{1} << (2 * count)) - 1);
+        const __mmask16 firstOut = static_cast<__mmask16>(lanes), lastOut = static_cast<__mmask16>(lanes >> 16);
         _mm512_mask_storeu_ps(o, firstOut, _mm512_add_ps(_mm512_maskz_loadu_ps(firstOut, o), _mm512_mul_ps(left, g0)));
         _mm512_mask_storeu_ps(o + 16, lastOut,
                               _mm512_add_ps(_mm512_maskz_loadu_ps(lastOut, o + 16), _mm512_mul_ps(right, g1)));
+    }
+}
+
+// Steady gains as in the narrower loops (steadyPair).
+template <bool Forward, bool Steady>
+__attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, int n, const int16_t* data,
+                                                                   uint64_t position, uint64_t delta, Gains g) {
+    SixteenFrames steps(position, delta, Forward);
+    const uint64_t fifteen = 15 * delta, sixteen = 16 * delta;
+    const __m512 steady =
+        Steady ? _mm512_castpd_ps(_mm512_broadcastsd_pd(_mm_castps_pd(steadyPair(g)))) : _mm512_setzero_ps();
+    int k = 0;
+    for (; k + 16 <= n; k += 16, position += sixteen) {
+        const __m512 g0 = Steady ? steady : _mm512_loadu_ps(g.at(k));
+        const __m512 g1 = Steady ? steady : _mm512_loadu_ps(g.at(k + 8));
+        mixSixteen<Forward, true>(out + 2 * k, g0, g1, data, position, fifteen, steps, 16);
+    }
+    // The frames left over: one step masked to them, so no narrower loop is needed.
+    if (k < n) {
+        const int count = n - k;
+        const uint32_t lanes = static_cast<uint32_t>((uint64_t{1} << (2 * count)) - 1);
+        const __mmask16 firstIn = static_cast<__mmask16>(lanes), lastIn = static_cast<__mmask16>(lanes >> 16);
+        const __m512 g0 = Steady ? steady : _mm512_maskz_loadu_ps(firstIn, g.at(k));
+        const __m512 g1 = Steady ? steady : _mm512_maskz_loadu_ps(lastIn, g.at(k + 8));
+        mixSixteen<Forward, false>(out + 2 * k, g0, g1, data, position, static_cast<uint64_t>(count - 1) * delta, steps,
+                                   count);
+        position += static_cast<uint64_t>(count) * delta;
     }
     _mm256_zeroupper();
     return position;
@@ -216,8 +301,12 @@ __attribute__((target("avx512f,avx512bw"))) uint64_t renderSixteen(float* out, i
 uint64_t mixVoiceFrames(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta, Gains g) {
 #if defined(__x86_64__)
     const uint64_t twoFrames = uint64_t{2} << 32;
-    if (width == 16 && (delta < twoFrames || ~delta + 1 < twoFrames))
-        return renderSixteen(out, n, data, position, delta, g);
+    if (width == 16 && delta < twoFrames)
+        return g.stride ? renderSixteen<true, false>(out, n, data, position, delta, g)
+                        : renderSixteen<true, true>(out, n, data, position, delta, g);
+    if (width == 16 && ~delta + 1 < twoFrames)
+        return g.stride ? renderSixteen<false, false>(out, n, data, position, delta, g)
+                        : renderSixteen<false, true>(out, n, data, position, delta, g);
     if (width >= 8) return renderEight(out, n, data, position, delta, g);
 #endif
     if (width == 1) return renderFrameByFrame(out, n, data, position, delta, g);
@@ -233,13 +322,21 @@ constexpr float rounder = 12582912.0f;
 #if defined(__x86_64__)
 // Sixteen values per step with AVX-512, the last step masked to the values left over; the
 // narrowing saturates, which changes nothing on values already clipped.
+// Whole steps narrow in a register and store 32 bytes: this processor's narrowing store to
+// memory costs more than the two.
 __attribute__((target("avx512f"))) void convertSixteen(int16_t* destination, const float* source, int count) {
     const __m512 low = _mm512_set1_ps(-32768.0f), high = _mm512_set1_ps(32767.0f), round = _mm512_set1_ps(rounder);
-    for (int i = 0; i < count; i += 16) {
-        const __mmask16 lanes = static_cast<__mmask16>((1u << std::min(count - i, 16)) - 1);
-        __m512 x = _mm512_min_ps(_mm512_max_ps(_mm512_maskz_loadu_ps(lanes, source + i), low), high);
-        x = _mm512_sub_ps(_mm512_add_ps(x, round), round);
-        _mm512_mask_cvtsepi32_storeu_epi16(destination + i, lanes, _mm512_cvttps_epi32(x));
+    const auto convert = [&](__m512 x) __attribute__((target("avx512f"))) {
+        x = _mm512_min_ps(_mm512_max_ps(x, low), high);
+        return _mm512_cvttps_epi32(_mm512_sub_ps(_mm512_add_ps(x, round), round));
+    };
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i),
+                            _mm512_cvtsepi32_epi16(convert(_mm512_loadu_ps(source + i))));
+    if (i < count) {
+        const __mmask16 lanes = static_cast<__mmask16>((1u << (count - i)) - 1);
+        _mm512_mask_cvtsepi32_storeu_epi16(destination + i, lanes, convert(_mm512_maskz_loadu_ps(lanes, source + i)));
     }
     _mm256_zeroupper();
 }
