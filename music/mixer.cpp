@@ -28,16 +28,24 @@ void storePosition(Voice& v, int64_t position) {
 // The longest volume ramp: 128 frames at 44,100 Hz, at the highest output rate.
 constexpr int maxRampFrames = maxOutputRate * 128 / defaultOutputRate;
 
+// The steady levels, repeated over the widest vector step: the same for every pass of a call
+// (the targets change only at a tick), so written at its first steady pass.
+struct SteadyGains {
+    bool written = false;
+    float pairs[2 * steadyPairs];
+};
+
 // The gains of a pass of n frames, into pairs (room for maxRampFrames): a ramp's from where it
 // stands, in frame order, with left and right where the pass leaves them; or the steady levels.
 template <bool controls>
-Gains passGains(const Voice& v, bool ramp, int n, float* pairs, float& left, float& right) {
+Gains passGains(const Voice& v, bool ramp, int n, float* pairs, SteadyGains& steady, float& left, float& right) {
     if (!ramp) {
-        for (int k = 0; k < steadyPairs; ++k) {
-            pairs[2 * k] = static_cast<float>(v.targetLeft) / 255.0f;
-            pairs[2 * k + 1] = static_cast<float>(v.targetRight) / 255.0f;
+        for (int k = 0; k < steadyPairs && !steady.written; ++k) {
+            steady.pairs[2 * k] = static_cast<float>(v.targetLeft) / 255.0f;
+            steady.pairs[2 * k + 1] = static_cast<float>(v.targetRight) / 255.0f;
         }
-        return Gains{pairs, 0};
+        steady.written = true;
+        return Gains{steady.pairs, 0};
     }
     const bool carried = controls && v.carried;
     left = carried ? v.carriedLeft : static_cast<float>(v.currentLeft) / (256.0f * 255.0f);
@@ -139,6 +147,7 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount, bool cut
     const uint64_t step = stepOf<controls>(mixer, v);
     const bool muted = controls && (mixer.mutedVoices >> v.index & 1);
     int remaining = frameCount;
+    SteadyGains steady;
     while (remaining > 0) {
         const Sample& s = *v.sample;
         if (!s.data) {
@@ -175,7 +184,7 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount, bool cut
         // muted one adds nothing: only the position moves, to exactly where frame-by-frame
         // stepping would take it (and a ramp goes on).
         const bool silent = !ramp && v.targetLeft == 0 && v.targetRight == 0;
-        const Gains gains = silent ? Gains{} : passGains<controls>(v, ramp, n, pairs, left, right);
+        const Gains gains = silent ? Gains{} : passGains<controls>(v, ramp, n, pairs, steady, left, right);
         if (silent || muted)
             p += static_cast<uint64_t>(n) * delta;
         else
