@@ -31,16 +31,21 @@ def first_sound(pcm):
     return None
 
 
+def locate(chunk, reference):
+    """Where a mostly sounding chunk stands in the reference, at a frame; -1 when nowhere."""
+    at = reference.find(chunk) if chunk.count(0) < len(chunk) // 2 else -1
+    while at > 0 and at % FRAME:
+        at = reference.find(chunk, at + 1)
+    return at
+
+
 def longest_stretch(captured, reference):
     """(frames, capture frame, reference frame) of the longest exactly equal stretch."""
     probe = 441 * FRAME  # 10 ms
     best = (0, 0, 0)
     pos = 0
     while pos + probe <= len(captured):
-        chunk = captured[pos:pos + probe]
-        at = reference.find(chunk) if chunk.count(0) < len(chunk) // 2 else -1
-        while at > 0 and at % FRAME:
-            at = reference.find(chunk, at + 1)
+        at = locate(captured[pos:pos + probe], reference)
         if at < 0:
             pos += probe
             continue
@@ -81,10 +86,7 @@ def music_with_gaps(captured, reference):
     probe = 441 * FRAME
     pos = 0
     while pos + probe <= len(captured):
-        chunk = captured[pos:pos + probe]
-        at = reference.find(chunk) if chunk.count(0) < len(chunk) // 2 else -1
-        while at > 0 and at % FRAME:
-            at = reference.find(chunk, at + 1)
+        at = locate(captured[pos:pos + probe], reference)
         if at < 0:
             pos += probe
             continue
