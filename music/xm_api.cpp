@@ -551,8 +551,6 @@ zx_status zx_player_position(const zx_player* player, zx_position* position) {
     position->pass = heard.pass;
     position->frame = p.frameBase + p.frame;
     position->seconds = static_cast<double>(position->frame) / p.rate;
-    position->speed = heard.speed;
-    position->bpm = heard.bpm;
     return ZX_OK;
 }
 

@@ -127,9 +127,7 @@ typedef struct zx_position {
     int64_t frame;  /* frames into the song: rendered since the start, or, after a seek to an
                        order, since the start of a pass from the top to that order */
     double seconds; /* frame / rate */
-    int speed;      /* ticks per row of the row heard last, as zx_player_tempo gives them */
-    int bpm;        /* its tempo */
-} zx_position;
+} zx_position;      /* its size stays as programs built against 1.0 have it: the tempo is zx_player_tempo's */
 
 /* How a player reads between a sample's frames. */
 typedef enum zx_interpolation {

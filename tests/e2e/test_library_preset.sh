@@ -39,7 +39,7 @@ LIB/cmake/zarnex-xm/zarnex-xm-targets.cmake
 LIB/libzarnex-xm.a
 LIB/libzarnex-xm.so
 LIB/libzarnex-xm.so.1
-LIB/libzarnex-xm.so.1.0.0
+LIB/libzarnex-xm.so.1.1.0
 LIB/pkgconfig/zarnex-xm.pc
 bin/zarnex-xm
 include/zarnex/xm.h

@@ -562,10 +562,6 @@ TEST(XmApi, SongFactsAndTheTempoHeard) {
         ASSERT_EQ(zx_player_tempo(p.get(), &speed, &bpm), ZX_OK);
         EXPECT_EQ(speed, h.speed) << h.frames;
         EXPECT_EQ(bpm, h.bpm) << h.frames;
-        zx_position position{};
-        ASSERT_EQ(zx_player_position(p.get(), &position), ZX_OK);
-        EXPECT_EQ(position.speed, h.speed) << h.frames;
-        EXPECT_EQ(position.bpm, h.bpm) << h.frames;
     }
 
     // Row 5 started note 49 on channel 0 with instrument 1 (its first sample) at volume 0x30; 30 ms
