@@ -2,9 +2,10 @@
 # The 64-bit Windows show under Wine, with two CPU-bound processes running beside it for the
 # whole run: what reaches the PulseAudio null sink is the offline render of the song, frame for
 # frame and in order, over at least 60 s of song. Starved of the processor, the sound server's
-# own stream (Wine's and PulseAudio's threads, not the show's) plays silence and then goes on
-# with the next frame it was given: that silence is reported, not judged; a frame the show lost,
-# repeated or changed fails.
+# own stream (Wine's and PulseAudio's threads, not the show's) plays silence, or lets go of a few
+# frames that came too late, and goes on with the frames it holds: that is reported, not judged.
+# A frame repeated or changed fails, and so do the older frames the show's ring would play if
+# its mixing fell behind the device.
 source "$(dirname "$0")/lib/wine.sh"
 
 xm_tool=${ZARNEX_XM_TOOL:-$ZARNEX_BUILD_ROOT/release/tools/xm/zarnex-xm}

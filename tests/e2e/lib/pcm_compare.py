@@ -78,11 +78,18 @@ def extend(captured, reference, pos, at):
     return length // FRAME
 
 
+# A starved stream may also let go of the frames that came too late: up to this many at a time.
+# (The show's own failure, its ring's device position passing the mixing, plays the ring's
+# frames of two seconds before, which no forward search this short finds.)
+MOST_DROPPED = 4410  # 100 ms
+
+
 def music_with_gaps(captured, reference):
-    """(frames, gaps, silent frames): the longest run of the reference that the capture holds in
-    order, where the sound server may have inserted silence (a starved stream plays zeros, then
-    goes on with the next frame it was given). Frames lost, repeated or changed end the run."""
-    best = (0, 0, 0)
+    """(frames, gaps, silent frames, dropped frames): the longest run of the reference that the
+    capture holds in order, where the sound server may have put silence between two frames or
+    let go of a few (a starved stream plays zeros, then goes on with the frames it still holds).
+    Frames repeated, changed or in another order end the run."""
+    best = (0, 0, 0, 0)
     probe = 441 * FRAME
     pos = 0
     while pos + probe <= len(captured):
@@ -90,24 +97,29 @@ def music_with_gaps(captured, reference):
         if at < 0:
             pos += probe
             continue
-        start, gaps, silent = at, 0, 0
+        start, gaps, silent, dropped = at, 0, 0, 0
         while True:
             n = extend(captured, reference, pos, at)
             pos, at = pos + n * FRAME, at + n * FRAME
             zeros = 0
             while captured[pos + zeros * FRAME:pos + (zeros + 1) * FRAME] == b"\0\0\0\0":
                 zeros += 1
-            # The song's own silence at the gap is in the zero run too: the music goes on at a
-            # reference frame no further than the run, with only zeros skipped.
-            resume = next((k for k in range(zeros + 1)
-                           if reference[at:at + k * FRAME].count(0) == k * FRAME and
-                           extend(captured, reference, pos + zeros * FRAME, at + k * FRAME) >= 441), None)
-            if not zeros or resume is None:
+            # The music goes on at a later reference frame: no further than the zero run (the
+            # song's own silence at the gap is in it too) and what the stream may let go of.
+            after = captured[pos + zeros * FRAME:pos + zeros * FRAME + probe]
+            resume = reference.find(after, at, at + (zeros + MOST_DROPPED) * FRAME + probe)
+            while resume > 0 and (resume - at) % FRAME:
+                resume = reference.find(after, resume + 1, at + (zeros + MOST_DROPPED) * FRAME + probe)
+            if len(after) < probe or after.count(0) >= len(after) // 2 or resume < 0:
                 break
-            gaps, silent = gaps + 1, silent + zeros - resume
-            pos, at = pos + zeros * FRAME, at + resume * FRAME
+            skipped = (resume - at) // FRAME
+            if not zeros and not skipped:
+                break
+            gaps, silent = gaps + 1, silent + zeros
+            dropped += skipped if reference[at:resume].count(0) != resume - at else 0
+            pos, at = pos + zeros * FRAME, resume
         if (at - start) // FRAME > best[0]:
-            best = ((at - start) // FRAME, gaps, silent)
+            best = ((at - start) // FRAME, gaps, silent, dropped)
         pos += probe
     return best
 
@@ -115,9 +127,10 @@ def music_with_gaps(captured, reference):
 captured = open(sys.argv[1], "rb").read()
 if "--gaps" in sys.argv:
     reference = wav_data(sys.argv[2])
-    frames, gaps, silent = music_with_gaps(captured, reference)
+    frames, gaps, silent, dropped = music_with_gaps(captured, reference)
     print(f"the capture holds {frames} frames ({frames / RATE:.2f} s) of the song in order, with "
-          f"{gaps} stretches of silence ({silent / RATE * 1000:.0f} ms) the sound server put between them")
+          f"{gaps} gaps where the sound server put silence ({silent / RATE * 1000:.0f} ms in all) or let "
+          f"frames go ({dropped} frames, {dropped / RATE * 1000:.0f} ms)")
     sys.exit(0 if frames >= float(sys.argv[3]) * RATE else 1)
 if "--longest" in sys.argv:
     reference = wav_data(sys.argv[2])
