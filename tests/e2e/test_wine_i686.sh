@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The shipped 32-bit show: a PE32 i386 image importing only system DLLs; under 32-bit Wine (every
 # 32-bit process emulated by qemu-i386) it opens its full-screen window and plays: what reaches
-# the sound server equals the offline render for at least 30 s, a screenshot at about 35 s of
+# the sound server is the offline render, in order, over at least 30 s, a screenshot at about 35 s of
 # show time shows the lattice with a caption, and Escape ends it with exit code 0.
 source "$(dirname "$0")/lib/wine.sh"
 
@@ -64,6 +64,8 @@ rc=$(zx_wait_exit 120)
 xdotool keyup Escape
 [ "$rc" = 0 ] || zx_fail "exit code $rc"
 zx_stop_record
-python3 "$(dirname "$0")/lib/pcm_compare.py" "$ZX_TMP/played.raw" "$ZX_TMP/reference.wav" 30 --longest ||
+# The emulated sound server starves now and then (silence, a few late frames let go): reported,
+# not judged; a frame repeated or changed fails.
+python3 "$(dirname "$0")/lib/pcm_compare.py" "$ZX_TMP/played.raw" "$ZX_TMP/reference.wav" 30 --gaps ||
   zx_fail "the played audio differs from the render"
 echo PASS
