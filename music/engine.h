@@ -68,6 +68,9 @@ struct Mixer {
     float rampReciprocal;
     int32_t width;             // frames per vector step: 1, 4, 8 or 16 (mixer.h)
     Voice voices[voiceCount];  // the mixer plays the first mixedVoices
+    // Channel c plays voice c or c + maxChannels: a song of fewer channels sounds only these
+    // (clearVoices: all of them), and the voices no channel plays are not visited.
+    int32_t channels;
     // A player's controls; the show leaves them as they are. Another interpolation than the
     // linear one comes as a function, so that programs that never ask for one do not hold it.
     VoiceFrames interpolation = nullptr;  // null: linear

@@ -28,34 +28,37 @@ void storePosition(Voice& v, int64_t position) {
 // The longest volume ramp: 128 frames at 44,100 Hz, at the highest output rate.
 constexpr int maxRampFrames = maxOutputRate * 128 / defaultOutputRate;
 
-// The steady levels, repeated over the widest vector step: the same for every pass of a call
-// (the targets change only at a tick), so written at its first steady pass.
+// The steady levels: the same for every pass of a call (the targets change only at a tick), so
+// written at its first steady pass. The linear paths read one pair; the other interpolations'
+// read it repeated over the widest vector step.
 struct SteadyGains {
     bool written = false;
     float pairs[2 * steadyPairs];
 };
 
-// The gains of a pass of n frames, into pairs (room for maxRampFrames): a ramp's from where it
-// stands, in frame order, with left and right where the pass leaves them; or the steady levels.
+// The gains of a pass of n frames, into pairs (room for maxRampFrames + rampSlack): a ramp's from
+// where it stands, in frame order, with left and right where the pass leaves them; or the steady
+// levels.
 template <bool controls>
-Gains passGains(const Voice& v, bool ramp, int n, float* pairs, SteadyGains& steady, float& left, float& right) {
+Gains passGains(const Mixer& mixer, const Voice& v, bool ramp, int n, float* pairs, SteadyGains& steady, float& left,
+                float& right) {
     if (!ramp) {
-        for (int k = 0; k < steadyPairs && !steady.written; ++k) {
-            steady.pairs[2 * k] = static_cast<float>(v.targetLeft) / 255.0f;
-            steady.pairs[2 * k + 1] = static_cast<float>(v.targetRight) / 255.0f;
+        if (!steady.written) {
+            const int repeats = controls && mixer.interpolation ? steadyPairs : 1;
+            for (int k = 0; k < repeats; ++k) {
+                steady.pairs[2 * k] = static_cast<float>(v.targetLeft) / 255.0f;
+                steady.pairs[2 * k + 1] = static_cast<float>(v.targetRight) / 255.0f;
+            }
+            steady.written = true;
         }
-        steady.written = true;
         return Gains{steady.pairs, 0};
     }
     const bool carried = controls && v.carried;
     left = carried ? v.carriedLeft : static_cast<float>(v.currentLeft) / (256.0f * 255.0f);
     right = carried ? v.carriedRight : static_cast<float>(v.currentRight) / (256.0f * 255.0f);
-    for (int k = 0; k < n; ++k) {
-        pairs[2 * k] = left;
-        pairs[2 * k + 1] = right;
-        left += v.rampStepLeft;
-        right += v.rampStepRight;
-    }
+    rampGains(mixer.width, pairs, n, left, right, v.rampStepLeft, v.rampStepRight);
+    left = pairs[2 * n];
+    right = pairs[2 * n + 1];
     return Gains{pairs, 2};
 }
 
@@ -101,6 +104,7 @@ bool prepareRamp(Voice& v, const Mixer& mixer) {
 // of subtractions that a huge step would make long).
 int64_t wrapForward(int64_t position, int64_t end, int64_t length) {
     if (position < end) return position;
+    if (position - end < length) return position - length;  // a step within the loop: no division
     return position - length * ((position - end) / length + 1);
 }
 
@@ -179,12 +183,12 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount, bool cut
 
         const uint64_t delta = forward ? step : ~step + 1;
         uint64_t p = static_cast<uint64_t>(position);
-        float pairs[2 * maxRampFrames], left = 0, right = 0;
+        float pairs[2 * (maxRampFrames + rampSlack)], left = 0, right = 0;
         // A silent voice adds only zeros, which change no sum (the buffer never holds -0), and a
         // muted one adds nothing: only the position moves, to exactly where frame-by-frame
         // stepping would take it (and a ramp goes on).
         const bool silent = !ramp && v.targetLeft == 0 && v.targetRight == 0;
-        const Gains gains = silent ? Gains{} : passGains<controls>(v, ramp, n, pairs, steady, left, right);
+        const Gains gains = silent ? Gains{} : passGains<controls>(mixer, v, ramp, n, pairs, steady, left, right);
         if (silent || muted)
             p += static_cast<uint64_t>(n) * delta;
         else
@@ -246,13 +250,15 @@ void clearVoices(Mixer& mixer) {
         mixer.voices[i].index = i;
         mixer.voices[i].stepInt = 1;
     }
+    mixer.channels = maxChannels;
 }
 
 template <bool controls>
 void mixVoices(Mixer& mixer, float* buffer, int frameCount, bool cut) {
     if (frameCount < 1) return;
-    for (int i = 0; i < mixedVoices; ++i)
-        if (mixer.voices[i].sample) mixVoice<controls>(mixer, mixer.voices[i], buffer, frameCount, cut);
+    forVoicesInUse(mixer, [&](Voice& v, int) {
+        if (v.sample) mixVoice<controls>(mixer, v, buffer, frameCount, cut);
+    });
 }
 template void mixVoices<false>(Mixer&, float*, int, bool);
 template void mixVoices<true>(Mixer&, float*, int, bool);

@@ -13,8 +13,15 @@ void setMixerRate(Mixer& mixer, int rate);
 // (x86-64 with AVX-512), as the processor allows; every width gives the same sums. Returns the
 // width in use.
 int useMixingWidth(Mixer& mixer, int widest);
-// Clears all 256 voices: own index, step 1.0, silent.
+// Clears all 256 voices: own index, step 1.0, silent; all channels' voices in use.
 void clearVoices(Mixer& mixer);
+
+// Visits the voices channels can play (mixer.channels), in the order they are mixed: voice index.
+template <typename Visit>
+void forVoicesInUse(Mixer& mixer, Visit visit) {
+    for (int first = 0; first < mixedVoices; first += maxChannels)
+        for (int c = 0; c < mixer.channels; ++c) visit(mixer.voices[first + c], first + c);
+}
 
 // Adds frameCount frames (left, right floats per frame) of voices 0 ... 63 into buffer. With
 // controls (a player of the C interface), the mixer's mute mask, pitch factor and interpolation

@@ -315,28 +315,92 @@ uint64_t mixVoiceFrames(int width, float* out, int n, const int16_t* data, uint6
 
 namespace {
 
+#if defined(__x86_64__)
+// Within one binade a float addition of the same step adds the same rounded increment every time,
+// so the chain is a straight line there: the pair at frame i is the base plus i times the first
+// increment, computed for eight frames a vector and all of them at once. Each candidate is then
+// checked against the base's true successor rule, the candidate before it plus the step: when all
+// hold, by induction from the base they are the chain's own values; the first that does not marks
+// where the line bends (a binade crossed, a tie rounded to even), and the checking sum there is
+// the chain's true value, from which the next line starts. So every value is the one the
+// frame-by-frame loop adds up, whatever the steps.
+__attribute__((target("avx512f"))) void rampSixteen(float* pairs, int n, float left, float right, float stepLeft,
+                                                    float stepRight) {
+    const __m512 steps = _mm512_castpd_ps(_mm512_broadcastsd_pd(_mm_castps_pd(_mm_setr_ps(stepLeft, stepRight, 0, 0))));
+    const __m512 frames = _mm512_setr_ps(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+    __m512 base = _mm512_castpd_ps(_mm512_broadcastsd_pd(_mm_castps_pd(_mm_setr_ps(left, right, 0, 0))));
+    for (int j = 0; j <= n;) {
+        const __m512 increment = _mm512_sub_ps(_mm512_add_ps(base, steps), base);
+        __m512 k = frames, before = base;
+        __mmask16 checked = 0xFFFC;  // the base itself is true
+        for (int m = 0;; m += 8) {
+            __m512 line = _mm512_add_ps(base, _mm512_mul_ps(k, increment));
+            if (m == 0) line = _mm512_mask_mov_ps(line, 3, base);
+            const __m512i previous =
+                _mm512_alignr_epi32(_mm512_castps_si512(line), _mm512_castps_si512(before), 14);
+            const __m512 truth = _mm512_add_ps(_mm512_castsi512_ps(previous), steps);
+            const __mmask16 wrong =
+                _mm512_mask_cmpneq_epi32_mask(checked, _mm512_castps_si512(truth), _mm512_castps_si512(line));
+            _mm512_storeu_ps(pairs + 2 * (j + m), line);
+            if (wrong) {
+                const int bend = static_cast<int>(__builtin_ctz(wrong)) / 2;
+                const __m512i at = _mm512_set1_epi64(bend);
+                base = _mm512_castpd_ps(_mm512_permutexvar_pd(at, _mm512_castps_pd(truth)));
+                j += m + bend;
+                break;
+            }
+            if (j + m + 7 >= n) {
+                j = n + 1;
+                break;
+            }
+            before = line;
+            k = _mm512_add_ps(k, _mm512_set1_ps(8.0f));
+            checked = 0xFFFF;
+        }
+    }
+    _mm256_zeroupper();
+}
+#endif
+
+}  // namespace
+
+void rampGains(int width, float* pairs, int n, float left, float right, float stepLeft, float stepRight) {
+#if defined(__x86_64__)
+    if (width == 16) return rampSixteen(pairs, n, left, right, stepLeft, stepRight);
+#else
+    static_cast<void>(width);
+#endif
+    for (int k = 0; k <= n; ++k) {
+        pairs[2 * k] = left;
+        pairs[2 * k + 1] = right;
+        left += stepLeft;
+        right += stepRight;
+    }
+}
+
+namespace {
+
 // Adding and taking away 1.5 x 2^23 rounds to the nearest integer, ties to even, in float
 // arithmetic itself: at that magnitude the float spacing is exactly 1.
 constexpr float rounder = 12582912.0f;
 
 #if defined(__x86_64__)
-// Sixteen values per step with AVX-512, the last step masked to the values left over; the
-// narrowing saturates, which changes nothing on values already clipped.
+// Sixteen values per step with AVX-512, the last step masked to the values left over. The
+// conversion rounds to nearest, ties to even, by the instruction's own rounding (whatever the
+// program set), and the narrowing saturates: clipping after rounding gives what clipping before
+// it does, for every sum the mixer makes (far below 2^31).
 // Whole steps narrow in a register and store 32 bytes: this processor's narrowing store to
 // memory costs more than the two.
 __attribute__((target("avx512f"))) void convertSixteen(int16_t* destination, const float* source, int count) {
-    const __m512 low = _mm512_set1_ps(-32768.0f), high = _mm512_set1_ps(32767.0f), round = _mm512_set1_ps(rounder);
-    const auto convert = [&](__m512 x) __attribute__((target("avx512f"))) {
-        x = _mm512_min_ps(_mm512_max_ps(x, low), high);
-        return _mm512_cvttps_epi32(_mm512_sub_ps(_mm512_add_ps(x, round), round));
-    };
+    constexpr int nearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
     int i = 0;
     for (; i + 16 <= count; i += 16)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i),
-                            _mm512_cvtsepi32_epi16(convert(_mm512_loadu_ps(source + i))));
+                            _mm512_cvtsepi32_epi16(_mm512_cvt_roundps_epi32(_mm512_loadu_ps(source + i), nearest)));
     if (i < count) {
         const __mmask16 lanes = static_cast<__mmask16>((1u << (count - i)) - 1);
-        _mm512_mask_cvtsepi32_storeu_epi16(destination + i, lanes, convert(_mm512_maskz_loadu_ps(lanes, source + i)));
+        _mm512_mask_cvtsepi32_storeu_epi16(destination + i, lanes,
+                                           _mm512_cvt_roundps_epi32(_mm512_maskz_loadu_ps(lanes, source + i), nearest));
     }
     _mm256_zeroupper();
 }

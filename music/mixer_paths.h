@@ -8,9 +8,9 @@
 namespace zx {
 
 // The gains of a pass, (left, right) for each frame: a ramp's, worked out before its frames are
-// mixed by adding the steps in frame order (stride 2), or one pair repeated over the widest
-// vector step (stride 0). Every width of loop multiplies by exactly the gains the frame-by-frame
-// loop uses, and the loads are the same for both kinds.
+// mixed by adding the steps in frame order (stride 2), or one steady pair (stride 0), which the
+// nearest and cubic loops read repeated over the widest vector step (steadyPairs of it). Every
+// width of loop multiplies by exactly the gains the frame-by-frame loop uses.
 struct Gains {
     const float* pairs;
     int stride;
@@ -28,5 +28,11 @@ uint64_t mixVoiceFramesNearest(int width, float* out, int n, const int16_t* data
 // The same with a cubic spline through data[i - 1] ... data[i + 2] (reads one frame before the position).
 uint64_t mixVoiceFramesCubic(int width, float* out, int n, const int16_t* data, uint64_t position, uint64_t delta,
                              Gains g);
+
+// A volume ramp's gains: n + 1 pairs into pairs (room for n + rampSlack), the first (left, right),
+// each next one the one before plus (stepLeft, stepRight) in float, as a frame-by-frame loop adds
+// them. Width 16 gives the same values without waiting on each addition in turn.
+constexpr int rampSlack = 8;
+void rampGains(int width, float* pairs, int n, float left, float right, float stepLeft, float stepRight);
 
 }  // namespace zx

@@ -195,6 +195,7 @@ void resetSong(Engine& engine) {
         p.channels[c] = Channel{};
         p.channels[c].voice = &engine.mixer.voices[c];
     }
+    engine.mixer.channels = activeChannels(m);
     std::memset(p.finetuneChanges, 0, sizeof p.finetuneChanges);
     startPass(p, 0);
     p.pass.ticks = 0;

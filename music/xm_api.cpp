@@ -141,11 +141,11 @@ void mixSegment(zx_player& p) {
     const int32_t n = std::min(e.blockFrames - e.handedOut, e.player.samplesLeftInTick);
     p.segmentStart = e.handedOut;
     p.segmentActive = 0;
-    for (int v = 0; v < mixedVoices; ++v) {
-        if (!e.mixer.voices[v].sample) continue;
+    forVoicesInUse(e.mixer, [&p](const Voice& voice, int v) {
+        if (!voice.sample) return;
         p.segmentActive |= uint64_t{1} << v;
-        p.segmentVoices[v] = e.mixer.voices[v];
-    }
+        p.segmentVoices[v] = voice;
+    });
     float* slice = e.mixBlock + 2 * static_cast<size_t>(e.handedOut);
     std::memset(slice, 0, static_cast<size_t>(n) * 2 * sizeof(float));
     mixVoices<true>(e.mixer, slice, n);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace zx;
@@ -266,6 +267,52 @@ TEST_F(Mixing, EveryWidthGivesTheSameMix) {
     for (int width : {4, 8, 16}) {
         if (useMixingWidth(mixer, width) != width) continue;  // not on this processor
         EXPECT_TRUE(single == render(width)) << width;
+    }
+}
+
+// A ramp's gains at every width are the frame-by-frame chain of float additions, bit for bit:
+// across binades (from and to 0, below it), with steps too small to move the level, with ties
+// that round to even, one side steady, from carried levels, and at every length up to the
+// longest ramp (192 kHz).
+TEST_F(Mixing, RampGainsAreTheChainOfAdditions) {
+    struct Ramp {
+        float left, right, stepLeft, stepRight;
+        int n;
+    };
+    std::vector<Ramp> ramps = {
+        {0.0f, 0.0f, 1.0f / 255 / 128, 200.0f / 255 / 128, 128},   // up from nothing
+        {1.0f, 0.5f, -1.0f / 128, -0.5f / 128, 128},               // down to nothing
+        {0.01f, 0.3f, -0.02f / 128, -0.7f / 557, 557},             // through 0 and below it
+        {1.0f + 0x1p-23f, 1.0f, 0x1p-24f, 0x1p-24f, 40},           // ties to even
+        {0.75f, 0.2f, 1e-9f, 0.0f, 300},                           // a step that never moves it
+        {0.123456f, 0.987654f, 0.0f, -0.0031f, 557},               // one side steady
+        {0.5f, 0.5f, 1.0f / 255 / 557, -1.0f / 255 / 557, 0},      // no frames
+    };
+    for (int n : {1, 7, 8, 9, 15, 16, 17, 63, 127, 129}) ramps.push_back({0.2f, 0.8f, 0.6f / n, -0.8f / n, n});
+    // The mixer's own: levels from whole 1/65280 steps, ramp steps of whole differences.
+    for (int k = 0; k < 400; ++k) {
+        const int current = (k * 7919) % 65281, difference = (k * 104729) % 511 - 255;
+        const int frames = k % 3 == 0 ? 128 : k % 3 == 1 ? 279 : 557;
+        const float step = static_cast<float>(difference) * (1.0f / 255.0f) * (1.0f / static_cast<float>(frames));
+        ramps.push_back({static_cast<float>(current) / (256.0f * 255.0f),
+                         static_cast<float>(65280 - current) / (256.0f * 255.0f), step, -step, frames});
+    }
+    for (const int width : widths()) {
+        for (const Ramp& r : ramps) {
+            std::vector<float> chain(2 * (static_cast<size_t>(r.n) + rampSlack)), got(chain.size());
+            float left = r.left, right = r.right;
+            for (int k = 0; k <= r.n; ++k) {
+                chain[2 * k] = left;
+                chain[2 * k + 1] = right;
+                left += r.stepLeft;
+                right += r.stepRight;
+            }
+            rampGains(width, got.data(), r.n, r.left, r.right, r.stepLeft, r.stepRight);
+            const size_t bytes = 2 * (static_cast<size_t>(r.n) + 1) * sizeof(float);
+            EXPECT_EQ(std::memcmp(chain.data(), got.data(), bytes), 0)
+                << "width " << width << " from " << r.left << ", " << r.right << " by " << r.stepLeft << ", "
+                << r.stepRight << " over " << r.n;
+        }
     }
 }
 
