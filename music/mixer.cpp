@@ -85,6 +85,19 @@ int64_t framesToBoundary(int64_t distance, uint64_t step) {
     return static_cast<int64_t>(std::max<uint64_t>(frames, 1));
 }
 
+// Never render a backward frame at or before the loop start (there is no guard there): of the
+// frames to the boundary, only those strictly after it, at most the ceiling of distance / step.
+// The boundary cut to 24 fraction bits is almost always within that already, which a product
+// shows without the division.
+int64_t framesAfter(int64_t boundary, int64_t distance, uint64_t step) {
+#if defined(__SIZEOF_INT128__)
+    using Wide = unsigned __int128;
+    if (static_cast<Wide>(static_cast<uint64_t>(boundary) - 1) * step < static_cast<uint64_t>(distance)) return boundary;
+#endif
+    const int64_t exact = static_cast<int64_t>((static_cast<uint64_t>(distance) - 1) / step + 1);
+    return std::min(boundary, exact);
+}
+
 // Sets up a new ramp when the targets changed; true while a ramp runs.
 bool prepareRamp(Voice& v, const Mixer& mixer) {
     if (v.rampFramesLeft != 0 && v.targetLeft == v.lastTargetLeft && v.targetRight == v.lastTargetRight) return true;
@@ -168,11 +181,7 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount, bool cut
         int64_t boundary = carried   ? v.carriedBoundary
                            : forward ? framesToBoundary(end - position, step)
                                      : framesToBoundary(position - start, step);
-        if (!forward && boundary > 0 && !carried) {
-            // Never render a backward frame at or before the loop start: there is no guard there.
-            const int64_t exact = static_cast<int64_t>((static_cast<uint64_t>(position - start) - 1) / step + 1);
-            boundary = std::min(boundary, exact);
-        }
+        if (!forward && boundary > 0 && !carried) boundary = framesAfter(boundary, position - start, step);
         if (boundary <= n) n = static_cast<int>(boundary);
 
         const bool ramp = prepareRamp(v, mixer);

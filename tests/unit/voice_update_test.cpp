@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace zx;
@@ -393,6 +394,29 @@ TEST_F(VoiceControl, VibratoOffsets) {
         vibrato(channel);
         EXPECT_EQ(channel.periodOffset, c.offset) << int(c.waveform) << " " << int(c.position);
         EXPECT_EQ(channel.vibratoPosition, c.position);  // advanced by the caller
+    }
+}
+
+// The sine waveforms at every position are the sines they stand for, truncated: pi to six
+// decimals, the vibrato's in double, the auto-vibrato's angle in float.
+TEST_F(VoiceControl, SineWaveformsAtEveryPosition) {
+    for (int p = -32; p < 32; ++p) {
+        channel.waveforms = waveformSine;
+        channel.vibratoPosition = static_cast<int8_t>(p);
+        channel.vibratoDepth = 128;  // ((amplitude x 128) >> 7) x 4: the amplitude x 4
+        vibrato(channel);
+        const int amplitude = static_cast<int>(std::fabs(std::sin(p * 2 * 3.141592 / 64.0)) * 256.0);
+        EXPECT_EQ(channel.periodOffset, p >= 0 ? -4 * amplitude : 4 * amplitude) << p;
+    }
+    Instrument in{};
+    in.vibratoType = autoVibratoSine;
+    in.vibratoDepth = 64;  // (v x 64) >> 6: v
+    for (int p = 0; p < 256; ++p) {
+        channel.autoVibratoPosition = p;
+        channel.periodOffset = 0;
+        autoVibrato(channel, in);
+        const float angle = static_cast<float>(p * 2) * 3.141592f / 256.0f;
+        EXPECT_EQ(channel.periodOffset, static_cast<int>(std::sin(static_cast<double>(angle)) * 64.0)) << p;
     }
 }
 
