@@ -9,14 +9,13 @@ namespace zx {
 
 namespace {
 
-// The sines as tables, a tick's modulators being a sine each: |sin(p x 2 x 3.141592 / 64)| x 256
-// for p = 0 ... 32, the waveform being even in the position, and the auto-vibrato's
-// sin(float(p x 2) x 3.141592f / 256) x 64 for p = 0 ... 64 (the rest of its 256 positions by
-// symmetry), both truncated. Pi to six decimals on purpose: the peaks stay just below 1, so a
-// full swing truncates to 255 (or 63) rather than 256. (Tests check every entry against the
-// formula.)
-constexpr uint8_t sineSwing[33] = {0,   25,  49,  74,  97,  120, 142, 162, 181, 197, 212, 225, 236, 244, 251, 254, 255,
-                                   254, 251, 244, 236, 225, 212, 197, 181, 162, 142, 120, 97,  74,  49,  25,  0};
+// The sines as tables, a tick's modulators being a sine each, over a quarter period (the rest
+// by symmetry): the vibrato's |sin(p x 2 x 3.141592 / 64)| x 256 for p = 0 ... 16 (of 64
+// positions to the period), and the auto-vibrato's sin(float(p x 2) x 3.141592f / 256) x 64 for
+// p = 0 ... 64 (of 256), both truncated. Pi to six decimals on purpose: the peaks stay just below
+// 1, so a full swing truncates to 255 (or 63) rather than 256. (Tests check every position
+// against the formula.)
+constexpr uint8_t vibratoQuarter[17] = {0, 25, 49, 74, 97, 120, 142, 162, 181, 197, 212, 225, 236, 244, 251, 254, 255};
 constexpr int8_t autoVibratoQuarter[65] = {0,  1,  3,  4,  6,  7,  9,  10, 12, 14, 15, 17, 18, 20, 21, 23, 24,
                                            25, 27, 28, 30, 31, 32, 34, 35, 36, 38, 39, 40, 41, 42, 44, 45, 46,
                                            47, 48, 49, 50, 51, 52, 53, 54, 54, 55, 56, 57, 57, 58, 59, 59, 60,
@@ -25,7 +24,10 @@ constexpr int8_t autoVibratoQuarter[65] = {0,  1,  3,  4,  6,  7,  9,  10, 12, 1
 // Sine (0), ramp (1) and square (2) amplitude 0 ... 255 at a signed position -32 ... 31.
 int modulatorAmplitude(int waveform, int position) {
     switch (waveform) {
-        case waveformSine: return sineSwing[std::min(position < 0 ? -position : position, 32)];
+        case waveformSine: {
+            const int distance = std::min(position < 0 ? -position : position, 32);
+            return vibratoQuarter[distance <= 16 ? distance : 32 - distance];
+        }
         case waveformRamp: {
             const uint8_t ramp = static_cast<uint8_t>((position & 31) * 8);
             return position < 0 ? 255 - ramp : ramp;
