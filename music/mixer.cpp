@@ -164,6 +164,7 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount, bool cut
     const uint64_t step = stepOf<controls>(mixer, v);
     const bool muted = controls && (mixer.mutedVoices >> v.index & 1);
     int remaining = frameCount;
+    bool mayRamp = true;
     SteadyGains steady;
     while (remaining > 0) {
         const Sample& s = *v.sample;
@@ -184,7 +185,9 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount, bool cut
         if (!forward && boundary > 0 && !carried) boundary = framesAfter(boundary, position - start, step);
         if (boundary <= n) n = static_cast<int>(boundary);
 
-        const bool ramp = prepareRamp(v, mixer);
+        // The targets change only between calls: once a pass found no ramp, the rest find none.
+        const bool ramp = mayRamp && prepareRamp(v, mixer);
+        mayRamp = ramp;
         if (ramp) n = std::min({n, v.rampFramesLeft, maxRampFrames});
         const bool atBoundary = boundary == n;
         // Cut short: the pass would have gone on had more frames been asked for.
