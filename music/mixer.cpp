@@ -268,8 +268,15 @@ void clearVoices(Mixer& mixer) {
 template <bool controls>
 void mixVoices(Mixer& mixer, float* buffer, int frameCount, bool cut) {
     if (frameCount < 1) return;
+    // Controls at their defaults, nothing cut and nothing carried: the passes of the plain path,
+    // which gives the same frames with less to decide per pass.
+    const bool plain = controls && !cut && mixer.mutedVoices == 0 && mixer.pitchFactor == 1 << 16 && !mixer.interpolation;
     forVoicesInUse(mixer, [&](Voice& v, int) {
-        if (v.sample) mixVoice<controls>(mixer, v, buffer, frameCount, cut);
+        if (!v.sample) return;
+        if (plain && !v.carried)
+            mixVoice<false>(mixer, v, buffer, frameCount, false);
+        else
+            mixVoice<controls>(mixer, v, buffer, frameCount, cut);
     });
 }
 template void mixVoices<false>(Mixer&, float*, int, bool);
