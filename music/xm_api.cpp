@@ -441,7 +441,9 @@ zx_status zx_player_new(const zx_song* song, int rate, zx_player** player) {
         std::unique_ptr<zx_player> made(new zx_player);
         made->module = song->module;
         made->rate = rate;
-        made->marks.reserve(static_cast<size_t>(maxBlockFrames));
+        // A row a frame at most, in all but tempos far above the effects' range: rendering
+        // allocates nothing (the rate's own block, not the largest: a short render's cost).
+        made->marks.reserve(static_cast<size_t>(blockFramesAt(rate)));
         restart(*made);
         *player = made.release();
         return ZX_OK;
