@@ -166,17 +166,19 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount, bool cut
     int remaining = frameCount;
     bool mayRamp = true;
     SteadyGains steady;
+    // The sample stays the voice's until it ends, which ends the passes too.
+    const Sample& s = *v.sample;
+    if (!s.data) {
+        v.sample = nullptr;
+        storePosition(v, 0);
+        return;
+    }
+    const int64_t start = static_cast<int64_t>(s.loopStart) * fixedOne;
+    const int64_t end = (static_cast<int64_t>(s.loopStart) + s.loopLength) * fixedOne;
+    // A loop of no length (which the loader never makes) plays as no loop.
+    const SampleLoop loopType = s.loopLength ? s.loopType : SampleLoop::none;
     while (remaining > 0) {
-        const Sample& s = *v.sample;
-        if (!s.data) {
-            v.sample = nullptr;
-            position = 0;
-            break;
-        }
         const bool forward = v.direction == directionForward;
-        const int64_t start = static_cast<int64_t>(s.loopStart) * fixedOne;
-        const int64_t end = (static_cast<int64_t>(s.loopStart) + s.loopLength) * fixedOne;
-
         int n = remaining;
         const bool carried = controls && v.carried;  // only a call's first pass can be
         int64_t boundary = carried   ? v.carriedBoundary
@@ -220,8 +222,6 @@ void mixVoice(const Mixer& mixer, Voice& v, float* out, int frameCount, bool cut
         remaining -= n;
 
         if (!atBoundary) continue;  // a ramp ended, or the buffer is done
-        // A loop of no length (which the loader never makes) plays as no loop.
-        const SampleLoop loopType = s.loopLength ? s.loopType : SampleLoop::none;
         if (loopType == SampleLoop::forward) {
             position = wrapForward(position, end, end - start);
         } else if (loopType == SampleLoop::pingPong) {
