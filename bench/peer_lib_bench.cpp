@@ -5,7 +5,8 @@
 // each keeps the best of N runs. Figures, never pass/fail.
 //
 // usage: peer_lib_bench [--runs N] [SONG.xm ...]
-// (default songs: the show's song and the fuzz corpus's .xm songs longer than 10 s)
+// (default songs: the show's song, the fuzz corpus's .xm songs longer than 10 s, and the example
+// song generated with 16, 22 and 32 channels, where the work per voice and per pass shows)
 
 #include <libopenmpt/libopenmpt.h>
 #include <xmp.h>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/example_song.h"
 #include "zarnex/xm.h"
 
 namespace {
@@ -135,16 +137,31 @@ double zx_pass_seconds(const Bytes& data) {
     return ok ? static_cast<double>(frames) / rate : -1;
 }
 
-std::vector<std::string> default_songs() {
+struct Song {
+    std::string name;
+    Bytes data;  // empty: the file cannot be read
+};
+
+Song song_file(const std::string& path) {
+    Song song{std::filesystem::path(path).filename().string(), {}};
+    read_file(path, song.data);
+    return song;
+}
+
+std::vector<Song> default_songs() {
     namespace fs = std::filesystem;
-    std::vector<std::string> songs{ZARNEX_SOURCE_DIR "/resources/song.xm"};
+    std::vector<Song> songs{song_file(ZARNEX_SOURCE_DIR "/resources/song.xm")};
     std::vector<std::string> corpus;
     for (const auto& entry : fs::directory_iterator(ZARNEX_SOURCE_DIR "/tests/fuzz/corpus"))
         if (entry.path().extension() == ".xm") corpus.push_back(entry.path().string());
     std::sort(corpus.begin(), corpus.end());
     for (const auto& path : corpus) {
-        Bytes bytes;
-        if (read_file(path, bytes) && zx_pass_seconds(bytes) > default_min_seconds) songs.push_back(path);
+        Song song = song_file(path);
+        if (zx_pass_seconds(song.data) > default_min_seconds) songs.push_back(std::move(song));
+    }
+    for (const int channels : {16, 22, 32}) {
+        const std::vector<uint8_t> bytes = writeXm(exampleSong(channels, 4));
+        songs.push_back({"example " + std::to_string(channels) + " ch", Bytes(bytes.begin(), bytes.end())});
     }
     return songs;
 }
@@ -179,7 +196,7 @@ std::string seconds_text(const double seconds[ENGINES]) {
 
 int main(int argc, char** argv) {
     int runs = 5;
-    std::vector<std::string> songs;
+    std::vector<Song> songs;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::atoi(argv[++i]);
@@ -192,7 +209,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "usage: peer_lib_bench [--runs N] [SONG.xm ...]\n");
             return std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ? 0 : 2;
         } else {
-            songs.emplace_back(argv[i]);
+            songs.push_back(song_file(argv[i]));
         }
     }
     if (songs.empty()) songs = default_songs();
@@ -201,10 +218,10 @@ int main(int argc, char** argv) {
     Totals totals;
     std::printf("%-22s%10s%13s%13s%17s%11s%15s  %s\n", "song", "zx ms/s", "zx mix ms/s", "libxmp ms/s",
                 "libopenmpt ms/s", "libxmp/zx", "libopenmpt/zx", "seconds");
-    for (const auto& path : songs) {
-        const std::string name = std::filesystem::path(path).filename().string();
-        Bytes data;
-        if (!read_file(path, data)) {
+    for (const Song& song : songs) {
+        const std::string& name = song.name;
+        const Bytes& data = song.data;
+        if (data.empty()) {
             std::printf("%-22s cannot be read\n", name.c_str());
             continue;
         }
