@@ -19,6 +19,7 @@ void clearVoices(Mixer& mixer);
 // Visits the voices channels can play (mixer.channels), in the order they are mixed: voice index.
 template <typename Visit>
 void forVoicesInUse(Mixer& mixer, Visit visit) {
+    static_assert(mixedVoices == 2 * maxChannels, "a channel's two voices are c and c + maxChannels");
     for (int first = 0; first < mixedVoices; first += maxChannels)
         for (int c = 0; c < mixer.channels; ++c) visit(mixer.voices[first + c], first + c);
 }
