@@ -92,7 +92,8 @@ int64_t framesToBoundary(int64_t distance, uint64_t step) {
 int64_t framesAfter(int64_t boundary, int64_t distance, uint64_t step) {
 #if defined(__SIZEOF_INT128__)
     using Wide = unsigned __int128;
-    if (static_cast<Wide>(static_cast<uint64_t>(boundary) - 1) * step < static_cast<uint64_t>(distance)) return boundary;
+    if (static_cast<Wide>(static_cast<uint64_t>(boundary) - 1) * step < static_cast<uint64_t>(distance))
+        return boundary;
 #endif
     const int64_t exact = static_cast<int64_t>((static_cast<uint64_t>(distance) - 1) / step + 1);
     return std::min(boundary, exact);
@@ -270,7 +271,8 @@ void mixVoices(Mixer& mixer, float* buffer, int frameCount, bool cut) {
     if (frameCount < 1) return;
     // Controls at their defaults, nothing cut and nothing carried: the passes of the plain path,
     // which gives the same frames with less to decide per pass.
-    const bool plain = controls && !cut && mixer.mutedVoices == 0 && mixer.pitchFactor == 1 << 16 && !mixer.interpolation;
+    const bool plain =
+        controls && !cut && mixer.mutedVoices == 0 && mixer.pitchFactor == 1 << 16 && !mixer.interpolation;
     forVoicesInUse(mixer, [&](Voice& v, int) {
         if (!v.sample) return;
         if (plain && !v.carried)

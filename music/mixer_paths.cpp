@@ -336,8 +336,7 @@ __attribute__((target("avx512f"))) void rampSixteen(float* pairs, int n, float l
         for (int m = 0;; m += 8) {
             __m512 line = _mm512_add_ps(base, _mm512_mul_ps(k, increment));
             if (m == 0) line = _mm512_mask_mov_ps(line, 3, base);
-            const __m512i previous =
-                _mm512_alignr_epi32(_mm512_castps_si512(line), _mm512_castps_si512(before), 14);
+            const __m512i previous = _mm512_alignr_epi32(_mm512_castps_si512(line), _mm512_castps_si512(before), 14);
             const __m512 truth = _mm512_add_ps(_mm512_castsi512_ps(previous), steps);
             const __mmask16 wrong =
                 _mm512_mask_cmpneq_epi32_mask(checked, _mm512_castps_si512(truth), _mm512_castps_si512(line));

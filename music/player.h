@@ -9,7 +9,8 @@ namespace zx {
 // One tick of the song: the row's first tick or a later one, then the tick count.
 void playTick(Engine& engine);
 // Song position, speed, tempo and global volume at the start; the channels cleared and bound
-// to their first voices (the mixer visits only the voices of the song's channels); the samples' finetunes as loaded; the pass from the start.
+// to their first voices (the mixer visits only the voices of the song's channels); the samples' finetunes as loaded;
+// the pass from the start.
 void resetSong(Engine& engine);
 // The next tick starts the first row of the order, as a position jump there would; the pass
 // starts over there, the orders before it counting as played.

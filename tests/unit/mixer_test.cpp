@@ -280,13 +280,13 @@ TEST_F(Mixing, RampGainsAreTheChainOfAdditions) {
         int n;
     };
     std::vector<Ramp> ramps = {
-        {0.0f, 0.0f, 1.0f / 255 / 128, 200.0f / 255 / 128, 128},   // up from nothing
-        {1.0f, 0.5f, -1.0f / 128, -0.5f / 128, 128},               // down to nothing
-        {0.01f, 0.3f, -0.02f / 128, -0.7f / 557, 557},             // through 0 and below it
-        {1.0f + 0x1p-23f, 1.0f, 0x1p-24f, 0x1p-24f, 40},           // ties to even
-        {0.75f, 0.2f, 1e-9f, 0.0f, 300},                           // a step that never moves it
-        {0.123456f, 0.987654f, 0.0f, -0.0031f, 557},               // one side steady
-        {0.5f, 0.5f, 1.0f / 255 / 557, -1.0f / 255 / 557, 0},      // no frames
+        {0.0f, 0.0f, 1.0f / 255 / 128, 200.0f / 255 / 128, 128},  // up from nothing
+        {1.0f, 0.5f, -1.0f / 128, -0.5f / 128, 128},              // down to nothing
+        {0.01f, 0.3f, -0.02f / 128, -0.7f / 557, 557},            // through 0 and below it
+        {1.0f + 0x1p-23f, 1.0f, 0x1p-24f, 0x1p-24f, 40},          // ties to even
+        {0.75f, 0.2f, 1e-9f, 0.0f, 300},                          // a step that never moves it
+        {0.123456f, 0.987654f, 0.0f, -0.0031f, 557},              // one side steady
+        {0.5f, 0.5f, 1.0f / 255 / 557, -1.0f / 255 / 557, 0},     // no frames
     };
     for (int n : {1, 7, 8, 9, 15, 16, 17, 63, 127, 129}) ramps.push_back({0.2f, 0.8f, 0.6f / n, -0.8f / n, n});
     // The mixer's own: levels from whole 1/65280 steps, ramp steps of whole differences.
