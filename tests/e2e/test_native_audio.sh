@@ -18,7 +18,8 @@ played=$ZX_TMP/played.raw
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$played "$ZX_SHOW" >"$ZX_TMP/show.out" 2>&1 &
 pid=$!
 ZX_PIDS+=("$pid")
-win=$(zx_wait_window Zarnex 60) || zx_fail "no window"
+win=$(zx_wait_window Zarnex 60) ||
+  zx_fail "no window (the show $(kill -0 "$pid" 2>/dev/null && echo 'still runs' || echo 'has ended')): $(cat "$ZX_TMP/show.out")"
 # Enough for the silence before the music starts plus the compared span (paced in real time).
 want=$(((seconds + 8) * 44100 * 4))
 for ((i = 0; i < 2000; i++)); do
