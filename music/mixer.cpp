@@ -266,23 +266,33 @@ void clearVoices(Mixer& mixer) {
     mixer.channels = maxChannels;
 }
 
+namespace {
+
 template <bool controls>
-void mixVoices(Mixer& mixer, float* buffer, int frameCount, bool cut) {
+void mixEveryVoice(Mixer& mixer, float* buffer, int frameCount, bool cut) {
     if (frameCount < 1) return;
     // Controls at their defaults, nothing cut and nothing carried: the passes of the plain path,
     // which gives the same frames with less to decide per pass.
     const bool plain =
         controls && !cut && mixer.mutedVoices == 0 && mixer.pitchFactor == 1 << 16 && !mixer.interpolation;
-    forVoicesInUse(mixer, [&](Voice& v, int) {
-        if (!v.sample) return;
-        if (plain && !v.carried)
-            mixVoice<false>(mixer, v, buffer, frameCount, false);
-        else
-            mixVoice<controls>(mixer, v, buffer, frameCount, cut);
-    });
+    for (const int first : voiceHalves)
+        for (int c = 0; c < mixer.channels; ++c) {
+            Voice& v = mixer.voices[first + c];
+            if (!v.sample) continue;
+            if (plain && !v.carried)
+                mixVoice<false>(mixer, v, buffer, frameCount, false);
+            else
+                mixVoice<controls>(mixer, v, buffer, frameCount, cut);
+        }
 }
-template void mixVoices<false>(Mixer&, float*, int, bool);
-template void mixVoices<true>(Mixer&, float*, int, bool);
+
+}  // namespace
+
+void mixVoices(Mixer& mixer, float* buffer, int frameCount) { mixEveryVoice<false>(mixer, buffer, frameCount, false); }
+
+void mixVoicesWithControls(Mixer& mixer, float* buffer, int frameCount, bool cut) {
+    mixEveryVoice<true>(mixer, buffer, frameCount, cut);
+}
 
 void dropCarries(Mixer& mixer) {
     for (int i = 0; i < mixedVoices; ++i) {

@@ -16,21 +16,18 @@ int useMixingWidth(Mixer& mixer, int widest);
 // Clears all 256 voices: own index, step 1.0, silent; all channels' voices in use.
 void clearVoices(Mixer& mixer);
 
-// Visits the voices channels can play (mixer.channels), in the order they are mixed: voice index.
-template <typename Visit>
-void forVoicesInUse(Mixer& mixer, Visit visit) {
-    static_assert(mixedVoices == 2 * maxChannels, "a channel's two voices are c and c + maxChannels");
-    for (int first = 0; first < mixedVoices; first += maxChannels)
-        for (int c = 0; c < mixer.channels; ++c) visit(mixer.voices[first + c], first + c);
-}
+// The voices channels can play, in the order they are mixed: voices first + c for c below
+// mixer.channels, first being each of voiceHalves (channel c plays voice c or c + maxChannels).
+inline constexpr int voiceHalves[] = {0, maxChannels};
+static_assert(mixedVoices == 2 * maxChannels, "a channel's two voices are c and c + maxChannels");
 
-// Adds frameCount frames (left, right floats per frame) of voices 0 ... 63 into buffer. With
-// controls (a player of the C interface), the mixer's mute mask, pitch factor and interpolation
+// Adds frameCount frames (left, right floats per frame) of voices 0 ... 63 into buffer: the show's
+// own path, with none of a player's controls compiled in.
+void mixVoices(Mixer& mixer, float* buffer, int frameCount);
+// The same for a player of the C interface: the mixer's mute mask, pitch factor and interpolation
 // apply, and cut says the frames end mid-tick only because no more were asked for: the next call
-// goes on from them as if they had been one. Without (the show's own path), none of that is
-// compiled in.
-template <bool controls = false>
-void mixVoices(Mixer& mixer, float* buffer, int frameCount, bool cut = false);
+// goes on from them as if they had been one.
+void mixVoicesWithControls(Mixer& mixer, float* buffer, int frameCount, bool cut = false);
 // Ends every pass a cut left open, as a pass end does: before the voices' steps change.
 void dropCarries(Mixer& mixer);
 // Rounds to the nearest integer (ties to even) and clips to 16 bits, 2 x frameCount values.

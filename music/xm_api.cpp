@@ -141,14 +141,15 @@ void mixSegment(zx_player& p) {
     const int32_t n = std::min(e.blockFrames - e.handedOut, e.player.samplesLeftInTick);
     p.segmentStart = e.handedOut;
     p.segmentActive = 0;
-    forVoicesInUse(e.mixer, [&p](const Voice& voice, int v) {
-        if (!voice.sample) return;
-        p.segmentActive |= uint64_t{1} << v;
-        p.segmentVoices[v] = voice;
-    });
+    for (const int first : voiceHalves)
+        for (int v = first; v < first + e.mixer.channels; ++v) {
+            if (!e.mixer.voices[v].sample) continue;
+            p.segmentActive |= uint64_t{1} << v;
+            p.segmentVoices[v] = e.mixer.voices[v];
+        }
     float* slice = e.mixBlock + 2 * static_cast<size_t>(e.handedOut);
     std::memset(slice, 0, static_cast<size_t>(n) * 2 * sizeof(float));
-    mixVoices<true>(e.mixer, slice, n);
+    mixVoicesWithControls(e.mixer, slice, n);
     p.mixedTo = e.handedOut + n;
     e.player.samplesLeftInTick -= n;
 }
@@ -165,7 +166,7 @@ void rewind(zx_player& p) {
     // What was handed out is not needed again: the block's frames there are scratch.
     float* from = e.mixBlock + 2 * static_cast<size_t>(p.segmentStart);
     std::memset(from, 0, static_cast<size_t>(heard) * 2 * sizeof(float));
-    mixVoices<true>(e.mixer, from, heard, true);
+    mixVoicesWithControls(e.mixer, from, heard, true);
     e.player.samplesLeftInTick += p.mixedTo - e.handedOut;
     p.mixedTo = e.handedOut;
 }
